@@ -1,0 +1,64 @@
+#pragma once
+// The decimal-processing setting in force (name and nine-digit code) and the
+// named presets kept in the presets file. Owned by the program (the settings
+// dialog's model); the tape reads the name and code from it and rebuilds its
+// rule table with ApplyDecimalCode.
+
+#include "core/platform/messages.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvin {
+
+class SettingsStore;
+
+inline constexpr int kHelpPresets = 440;
+inline constexpr int kHelpInternalError = 640;
+
+class DecimalSettings {
+public:
+  explicit DecimalSettings(MessageSink& messages);
+
+  // Settings keys "SSNA", "SSII" (repaired when not nine hex digits) and the
+  // first-start test on "Set_W" (read with default 10, first start when 10).
+  void ReadSettings(const SettingsStore& store);
+  void WriteSettings(SettingsStore& store) const; // "SSNA", "SSII"
+
+  enum class LoadResult { Loaded, Failed, Fatal };
+  // Finds or creates "<documents>/Quorvin/小数の処理.dat" and reads the presets.
+  // Failed: the presets message was shown and the setting is reset to no name,
+  // "000000000" and no presets. Fatal: no documents folder; the internal-error
+  // message was shown and the program must end.
+  LoadResult LoadPresets(const QString& documentsFolder);
+
+  // The dialog was shown: remember the presets to compare against on save.
+  void BeginEdit();
+  // Writes the presets when they changed since BeginEdit. On failure shows the
+  // save message, puts the presets back and returns false.
+  bool SavePresets();
+
+  // Takes over the setting stored with a calculation file or sent by the data
+  // center; true when it differs from the one now in force.
+  bool ApplyFileDecimal(const QString& name, const QString& code);
+
+  // Position of a preset by name, compared without regard to case; -1 if none.
+  int PresetIndex(const QString& name) const;
+  static QString PresetName(const QString& line);  // text before the first "="
+  static QString PresetCode(const QString& line);  // text after the first "="
+
+  QString FPresetName;
+  QString FDecimalCode = QStringLiteral("000000000");
+  QStringList FPresets;      // "name=code" lines in file order
+  QString FPresetsPath;
+  bool FirstStart = false;
+  int FSelectedPreset = -1;  // the preset list's selected position
+  // The command-line tool takes a file's name and code as they stand.
+  bool FLookUpPresets = true;
+
+private:
+  MessageSink& FMessages;
+  QStringList FPresetsAtShow;
+};
+
+} // namespace quorvin

@@ -1,0 +1,56 @@
+#pragma once
+// Decimal-processing rules: one rule code (hex digit 0..F) for each of the nine
+// commands that give an answer, written together as a nine-digit code such as
+// "00001B000". A rule rounds at a decimal place in one of three modes. The tape
+// keeps the rules as a TRoundRules table built from the code.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace quorvin {
+
+inline constexpr int kRuleCount = 9;     // rule indexes 1..9
+inline constexpr int kNoRule = 10;       // rule index meaning "no rounding"
+inline const QString kNoRoundingCode = QStringLiteral("000000000");
+
+enum TRoundMode : qint32 { rmTruncate = 0, rmHalfUp = 1, rmRoundUp = 2 };
+
+struct TRoundRule {
+  qint32 Scale = 0; // 10^(place-1); 0 = no rule
+  qint32 Mode = 0;  // TRoundMode
+};
+
+// Index 0 is unused so that the rule index reads as in the design (1..9).
+using TRoundRules = std::array<TRoundRule, kRuleCount + 1>;
+
+// Rounds x by the rule (modes as designed: the 5e-9 nudge on truncation, halves
+// away from zero, round up toward +infinity, 64-bit whole numbers; a scaled value
+// of magnitude 2^63 or more comes back unrounded). A rule with Scale 0 or an
+// unknown mode returns x unchanged.
+long double RoundByRule(const TRoundRule& rule, long double x);
+
+// True for exactly nine hexadecimal digits (either case).
+bool IsValidDecimalCode(const QString& code);
+// A usable code from any text: upper case, every character that is not a hex
+// digit becomes "0", cut or padded with "0" to nine characters.
+QString RepairDecimalCode(const QString& code);
+
+// Builds the table from a code (repaired first). A digit 0 sets Scale 0 and keeps
+// that rule's old Mode, as the design does.
+void RulesFromCode(const QString& code, TRoundRules& rules);
+
+// The smallest place (1..5) among the set rules, or 6 when none is set.
+int SmallestPlace(const TRoundRules& rules);
+// Status panel summary: "(＝ *. )", "(＝ *.??)", "(＝ *.*)".
+QString DecimalSummary(const TRoundRules& rules);
+// The settings page's answer image: "＝ *. ", "＝ *.??", "＝ *.*".
+QString AnswerImage(const TRoundRules& rules);
+
+// The sixteen texts of the rule editor's pick list, index = rule code.
+const QStringList& RulePickList();
+// Names of the nine rounded commands, index 1..9 ("＝", "Ｍ＋", ... "√").
+QString RuleName(int index);
+
+} // namespace quorvin

@@ -1,0 +1,70 @@
+#pragma once
+// The calculation file: four section markers around the memo pane lines and the
+// tape rows, then the decimal record. Fields are comma-separated with the
+// spreadsheet quoting rule. This file knows the text layout only; filling the
+// tape from it and writing the tape to it is the tape document's job.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace quorvin {
+
+inline constexpr int kHelpFile = 180;
+
+// The literal lines (plain forms).
+extern const QString kTitleLine;      // "<Quorvin作成>,,,"
+extern const QString kMemoMarker;     // "<メモ>,,,"
+extern const QString kRowHeader;      // "<メモ>,<命令>,<数値>,<メモ>"
+extern const QString kDecimalMarker;  // "<小数の処理>,,,"
+extern const QString kEndMarker;      // "<End>,,,"
+
+// Line indexes of the four markers; -1 when not found.
+struct TCalcMarks {
+  qsizetype Memo = -1;
+  qsizetype RowHeader = -1;
+  qsizetype Decimal = -1;
+  qsizetype End = -1;
+};
+
+// Finds the four markers in order (plain or quoted forms, chosen by the
+// character after the first ">" of the text). True when all four were found.
+bool CheckCalcHeader(const std::vector<QStringView>& lines, TCalcMarks& marks);
+
+// Splits a line into fields by the reading rule (commas only; a field opening
+// with a double quote runs to its closing quote, "" inside stands for one quote;
+// a trailing comma gives an empty last field). Returns the number of fields in
+// the line (0 for an empty line) and stores the first min(count, maxFields).
+int ReadFields(QStringView line, QString* fields, int maxFields);
+
+// One field by the writing rule: quoted (inner quotes doubled) when it holds a
+// double quote, a comma or any of U+0001..U+0020; bare otherwise.
+void AppendField(QString& out, QStringView field);
+// Four fields joined with commas, no line end.
+QString ComposeRecord(QStringView f1, QStringView f2, QStringView f3, QStringView f4);
+
+// A decoded file with its lines and markers, checked before anything is taken.
+struct TCalcFileText {
+  QString Text;                      // the decoded text; Lines point into it
+  std::vector<QStringView> Lines;
+  TCalcMarks Marks;
+};
+
+enum class TCalcParse {
+  Ok,
+  NotCalcFile, // markers missing or out of order
+  Unreadable,  // a memo line with no field, a row line with fewer than four
+               // fields, or a decimal record with fewer than two
+};
+
+// Decodes and splits the bytes, checks the markers and every line the reader
+// will take. errorText describes an Unreadable result.
+TCalcParse ParseCalcFile(const QByteArray& bytes, TCalcFileText& out, QString& errorText);
+
+// The decimal record's name (field 1) and code (the nine characters of field 2
+// after its first character).
+void ReadDecimalRecord(QStringView line, QString& name, QString& code);
+
+} // namespace quorvin

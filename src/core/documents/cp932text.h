@@ -1,0 +1,26 @@
+#pragma once
+// Text as the program's files hold it: code page 932 (Shift_JIS with the Windows
+// extensions) without byte-order mark on writing; on reading a UTF-16 LE, UTF-16
+// BE or UTF-8 byte-order mark is honoured. Display widths are CP932 byte lengths.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace quorvin {
+
+// Encodes to CP932; characters the code page cannot hold become "?".
+QByteArray EncodeAnsi(QStringView text);
+// Decodes file bytes: FF FE, FE FF, EF BB BF (tested in that order) select
+// UTF-16 LE, UTF-16 BE, UTF-8 and are skipped; otherwise CP932. Bytes that are
+// not valid in the chosen encoding become U+FFFD, nothing is dropped.
+QString DecodeFileText(const QByteArray& bytes);
+// Width in half-width columns: the CP932 byte length (a full-width character is 2).
+int AnsiWidth(QStringView text);
+// Splits at CR LF, lone CR and lone LF; a break at the very end makes no extra
+// empty line; an empty text has no lines. The views point into text.
+void SplitLines(QStringView text, std::vector<QStringView>& lines);
+
+} // namespace quorvin
