@@ -34,8 +34,10 @@ public:
 
   // The dialog was shown: remember the presets to compare against on save.
   void BeginEdit();
-  // Writes the presets when they changed since BeginEdit. On failure shows the
-  // save message, puts the presets back and returns false.
+  // The dialog was cancelled: the presets go back to what BeginEdit saw.
+  void CancelEdit();
+  // Writes the presets when they changed since BeginEdit (or since loading). On
+  // failure shows the save message, puts the presets back and returns false.
   bool SavePresets();
 
   // Takes over the setting stored with a calculation file or sent by the data
@@ -44,12 +46,15 @@ public:
 
   // Position of a preset by name, compared without regard to case; -1 if none.
   int PresetIndex(const QString& name) const;
-  static QString PresetName(const QString& line);  // text before the first "="
-  static QString PresetCode(const QString& line);  // text after the first "="
+  // Text before / after the first "="; both empty for a line without "=".
+  static QString PresetName(const QString& line);
+  static QString PresetCode(const QString& line);
 
   QString FPresetName;
   QString FDecimalCode = QStringLiteral("000000000");
-  QStringList FPresets;      // "name=code" lines in file order
+  // "name=code" lines in file order. Loading keeps only lines with a name and
+  // "=", and repairs their codes, so every line here can be shown and applied.
+  QStringList FPresets;
   QString FPresetsPath;
   bool FirstStart = false;
   int FSelectedPreset = -1;  // the preset list's selected position

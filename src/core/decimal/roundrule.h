@@ -25,16 +25,18 @@ struct TRoundRule {
 // Index 0 is unused so that the rule index reads as in the design (1..9).
 using TRoundRules = std::array<TRoundRule, kRuleCount + 1>;
 
-// Rounds x by the rule (modes as designed: the 5e-9 nudge on truncation, halves
-// away from zero, round up toward +infinity, 64-bit whole numbers; a scaled value
-// of magnitude 2^63 or more comes back unrounded). A rule with Scale 0 or an
-// unknown mode returns x unchanged.
+// Rounds x by the rule in 80-bit arithmetic: truncation toward zero, halves away
+// from zero, round up toward +infinity, through 64-bit whole numbers. Truncation
+// and round-up treat a scaled value within 5e-9 of a whole number as that number
+// (x × scale is rarely exact). A scaled value of magnitude 2^63 or more comes back
+// unrounded. A rule with Scale 0 or an unknown mode returns x unchanged.
 long double RoundByRule(const TRoundRule& rule, long double x);
 
 // True for exactly nine hexadecimal digits (either case).
 bool IsValidDecimalCode(const QString& code);
-// A usable code from any text: upper case, every character that is not a hex
-// digit becomes "0", cut or padded with "0" to nine characters.
+// A usable code from any text: surrounding blanks dropped, upper case, every
+// character that is not a hex digit becomes "0", cut or padded with "0" to nine
+// characters.
 QString RepairDecimalCode(const QString& code);
 
 // Builds the table from a code (repaired first). A digit 0 sets Scale 0 and keeps
