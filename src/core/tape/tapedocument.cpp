@@ -1,0 +1,434 @@
+#include "core/tape/tapedocument.h"
+
+#include "core/decimal/decimalsettings.h"
+#include "core/tape/tapenumber.h"
+#include "core/tape/tapetexts.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorvin {
+
+namespace {
+
+// Labels that many rows carry share one string.
+const QString& SharedLabel(const QString& label) {
+  static const QString* const kShared[] = {
+      &labels::Open,     &labels::Add,      &labels::Sub,      &labels::Mul,
+      &labels::Div,      &labels::Equal,    &labels::EqualPct, &labels::Sqrt,
+      &labels::MemWrite, &labels::MemClear, &labels::MemAdd,   &labels::MemSub,
+      &labels::MemRecall};
+  for (const QString* s : kShared)
+    if (*s == label)
+      return *s;
+  return label;
+}
+
+const QString& EmptyString() {
+  static const QString empty;
+  return empty;
+}
+
+} // namespace
+
+const QString& OperatorLabel(int op) {
+  static const QString* const kOps[] = {&labels::Open, &labels::Add, &labels::Sub, &labels::Mul,
+                                        &labels::Div};
+  return *kOps[std::clamp(op, 0, 4)];
+}
+
+// ---- TRowList ---------------------------------------------------------------
+
+void TRowList::SetLabel(int row, const QString& label) { FLabels[row] = SharedLabel(label); }
+
+void TRowList::Resize(int count) {
+  FRecs.resize(count);
+  FLabels.resize(count);
+}
+
+// ---- TapeDocument -----------------------------------------------------------
+
+TapeDocument::TapeDocument(MessageSink& messages, DecimalSettings& decimal, QObject* parent)
+    : QObject(parent), FMessages(messages), FDecimal(decimal), FFileName(texts::Untitled) {
+  SetRowCount(2);
+  FTitle = QFileInfo(FFileName).fileName() + texts::TitleSuffix;
+}
+
+TapeDocument::~TapeDocument() = default;
+
+QString TapeDocument::CellText(int col, int row) const {
+  if (row < 0 || row >= RowCount())
+    return {};
+  switch (col) {
+  case 0:
+    return row == 0 ? QString() : QString::number(row);
+  case 1:
+  case 3:
+    return MemoCell(col, row);
+  case 2:
+    return row == 0 ? QString() : CalcCellText(row);
+  default:
+    return {};
+  }
+}
+
+QString TapeDocument::CalcCellText(int row) const {
+  const QString& label = FRows.Label(row);
+  if (row == FCurRow && FTypedLen > 0) {
+    // The typed text ends in display column 20 under a two-column label.
+    return label + QString(std::max(0, 18 - FTypedLen), u' ') + FTyped;
+  }
+  const TCalcRow& rec = FRows.Rec(row);
+  if (rec.Failed)
+    return label + QString(17, u' ') + u'?';
+  if (rec.TextLen <= 0)
+    return label;
+  const QString s = FormatTapeNumber(TNumberStyle::WithSeparators, rec.Value);
+  const qsizetype p = s.indexOf(u'.');
+  const int pad = p < 0 ? 20 - rec.LabelWidth - static_cast<int>(s.size())
+                        : 21 - rec.LabelWidth - static_cast<int>(p + 1);
+  if (pad > 0)
+    return label + QString(pad, u' ') + s;
+  // Too wide: the label gives way to the number.
+  const int keep = std::max(0, rec.LabelWidth + pad - 1);
+  return label.left(keep) + u' ' + s;
+}
+
+void TapeDocument::SetMemoCell(int col, int row, const QString& text) {
+  if (row <= 0)
+    return;
+  if (row >= RowCount())
+    EnsureRows(row);
+  (col == 1 ? FLeft : FRight)[row] = text;
+  emit cellsChanged(row, row);
+}
+
+const QString& TapeDocument::MemoCell(int col, int row) const {
+  if (row < 0 || row >= RowCount() || (col != 1 && col != 3))
+    return EmptyString();
+  return (col == 1 ? FLeft : FRight)[row];
+}
+
+// ---- Rows -----------------------------------------------------------------
+
+void TapeDocument::SetRowFromText(const QString& label, const QString& number, int row) {
+  if (row <= 0)
+    return;
+  if (row >= RowCount())
+    EnsureRows(row);
+  if (label.isEmpty() || (number.isEmpty() && label == labels::Open)) {
+    ClearCalcRow(row);
+    return;
+  }
+  FRows.SetLabel(row, label);
+  TCalcRow& rec = FRows.Rec(row);
+  rec.LabelWidth = 2;
+  rec.Failed = false;
+  const QChar first = label.at(0);
+  if (first == labels::Open.at(0))
+    rec.Cmd = cmdOpen;
+  else if (first == labels::Add.at(0))
+    rec.Cmd = cmdAdd;
+  else if (first == labels::Sub.at(0))
+    rec.Cmd = cmdSub;
+  else if (first == labels::Mul.at(0))
+    rec.Cmd = cmdMul;
+  else if (first == labels::Div.at(0))
+    rec.Cmd = cmdDiv;
+  else if (first == labels::Equal.at(0))
+    rec.Cmd = cmdEqual;
+  else if (first == labels::Sqrt.at(0))
+    rec.Cmd = cmdSqrt;
+
+  const qsizetype pct = label.indexOf(u'%');
+  if (pct >= 0) {
+    if (pct == 2 && label.startsWith(u'=')) {
+      rec.Cmd = cmdEqualPct;
+      rec.LabelWidth = 4;
+    } else {
+      rec.Cmd += 40;
+      rec.LabelWidth = static_cast<int>(label.size()) + 1;
+    }
+  } else if (label.size() == 1) {
+    if (!number.isEmpty() && rec.Cmd <= cmdDiv)
+      rec.Cmd += 10;
+  } else if (label.size() == 2) {
+    switch (label.at(1).unicode()) {
+    case u'+': rec.Cmd = cmdMemAdd; break;
+    case u'-': rec.Cmd = cmdMemSub; break;
+    case u'C': rec.Cmd = cmdMemClear; break;
+    case u'W': rec.Cmd = cmdMemWrite; break;
+    default: break;
+    }
+  } else if (label.size() == 3) {
+    rec.Cmd += 30;
+    rec.LabelWidth = 4;
+  }
+
+  if (!number.isEmpty()) {
+    QString digits = number;
+    digits.remove(u',');
+    long double v = 0;
+    if (!ReadDecimal(digits, v))
+      v = 0; // unreadable numbers count as 0
+    rec.Value = v;
+    ShowRowValue(row);
+  } else {
+    rec.Value = 0;
+    rec.TextLen = 0;
+    rec.IntLen = 0;
+  }
+  if (row > FLastRow[1]) {
+    FLastRow[1] = row;
+    EnsureRows(0);
+  }
+  emit cellsChanged(row, row);
+}
+
+void TapeDocument::GetRowText(int row, QString& label, QString& number) const {
+  label = FRows.Label(row);
+  const int cmd = FRows.Rec(row).Cmd;
+  if (cmd < 5 || cmd == cmdMemWrite || cmd == cmdMemClear)
+    number.clear();
+  else
+    number = FormatTapeNumber(TNumberStyle::Plain, FRows.Rec(row).Value);
+}
+
+void TapeDocument::ShowRowValue(int row) {
+  TCalcRow& rec = FRows.Rec(row);
+  char buf[kNumberBufSize];
+  const int len = FormatTapeNumber(buf, TNumberStyle::WithSeparators, rec.Value);
+  const char* point = static_cast<const char*>(std::memchr(buf, '.', len));
+  rec.TextLen = len;
+  rec.IntLen = point ? static_cast<int>(point - buf) : len;
+  rec.Failed = false;
+}
+
+void TapeDocument::SetLabelWidth() {
+  TCalcRow& rec = FRows.Rec(FCurRow);
+  const int cmd = rec.Cmd;
+  if (cmd == cmdEqualPct || (cmd >= cmdMemRecall && cmd <= cmdDivMem))
+    rec.LabelWidth = 4;
+  else if (cmd >= cmdPct && cmd <= cmdSubPct)
+    rec.LabelWidth = static_cast<int>(FRows.Label(FCurRow).size()) + 1;
+  else
+    rec.LabelWidth = 2;
+}
+
+void TapeDocument::EnsureRows(int row) {
+  // While a whole calculation is being filled in, the rows it needs stay.
+  const int need = std::max({row, LastUsedRow(), FTopRow, FCurRow, FCurCellRow,
+                             FFilling ? FPreparedRows : 0});
+  // However few rows fit on screen, the rows asked for, the last used row and
+  // the current cell's row exist (the header row counts too).
+  const int count = std::max(need + 2 * FVisibleRows, need + 1);
+  if (count != RowCount())
+    SetRowCount(count);
+}
+
+void TapeDocument::SetRowCount(int count) {
+  const int old = RowCount();
+  if (count == old)
+    return;
+  // Rows added at the end are empty; removed rows are released.
+  FRows.Resize(count);
+  FLeft.resize(count);
+  FRight.resize(count);
+  emit rowCountChanged(count);
+}
+
+int TapeDocument::RowNumberDigits() const {
+  const int n = RowCount();
+  int digits = 1;
+  for (int v = n - 1; v >= 10; v /= 10)
+    ++digits;
+  return digits + 1;
+}
+
+int TapeDocument::LastUsedRow() const { return std::max({FLastRow[0], FLastRow[1], FLastRow[2]}); }
+
+void TapeDocument::FindLastRow(int col, int startRow) {
+  int row = startRow == 0 ? FLastRow[col - 1] : startRow;
+  row = std::min(row, RowCount() - 1);
+  for (; row >= 1; --row) {
+    const bool used = col == 2 ? !FRows.Label(row).isEmpty() : !MemoCell(col, row).isEmpty();
+    if (used)
+      break;
+  }
+  FLastRow[col - 1] = std::max(row, 0);
+}
+
+void TapeDocument::ClearCalcRow(int row) {
+  FRows.Rec(row) = TCalcRow{};
+  FRows.SetLabel(row, QString());
+  emit cellsChanged(row, row);
+}
+
+void TapeDocument::ClearAll() {
+  for (int col = 1; col <= 3; ++col) {
+    for (int row = std::min(FLastRow[col - 1], RowCount() - 1); row >= 1; --row) {
+      if (col == 2) {
+        FRows.Rec(row) = TCalcRow{};
+        FRows.SetLabel(row, QString());
+      } else {
+        (col == 1 ? FLeft : FRight)[row].clear();
+      }
+    }
+  }
+  const int last = LastUsedRow();
+  FLastRow = {0, 0, 0};
+  if (last > 0)
+    emit cellsChanged(1, last);
+}
+
+void TapeDocument::CopyCalcRow(int from, int to) {
+  FRows.Rec(to) = FRows.Rec(from);
+  FRows.SetLabel(to, FRows.Label(from));
+  emit cellsChanged(to, to);
+}
+
+void TapeDocument::ResetDocument() {
+  FLastRow = {0, 0, 0};
+  FFileName = texts::Untitled;
+  SetDocState(TDocState::dsSaved);
+  FCellMode = TCellMode::cmCalcCell;
+  FTyped.clear();
+  FTypedLen = 0;
+  FTypedPoint = false;
+  FCalcError = ceNone;
+  FMem = 0;
+  FMemUsed = false;
+  ShowMemory();
+}
+
+// ---- Current cell -------------------------------------------------------------
+
+void TapeDocument::SetCurrentCell(int col, int row) {
+  col = std::clamp(col, 1, 3);
+  row = std::max(row, 1);
+  if (row >= RowCount()) {
+    FCurCellRow = row;
+    EnsureRows(row);
+  }
+  FCurCol = col;
+  FCurCellRow = row;
+  if (col == 2) {
+    if (row != FCurRow)
+      CommitTyping();
+    FCurRow = row;
+    FCellMode = TCellMode::cmCalcCell;
+  } else {
+    FCellMode = TCellMode::cmMemoCell;
+  }
+  emit currentCellChanged(col, row);
+}
+
+void TapeDocument::GoToRow(int row) { SetCurrentCell(FCurCol, row); }
+
+void TapeDocument::SetTopRow(int row) {
+  row = std::max(row, 1);
+  if (row == FTopRow)
+    return;
+  FTopRow = row;
+  EnsureRows(0);
+  emit topRowChanged(row);
+}
+
+void TapeDocument::SetVisibleRows(int rows) {
+  FVisibleRows = std::max(rows, 0);
+  EnsureRows(0);
+}
+
+// ---- Document state -------------------------------------------------------------
+
+void TapeDocument::SetStatus(int panel, const QString& text) {
+  if (FStatus[panel] == text)
+    return;
+  FStatus[panel] = text;
+  emit statusTextChanged(panel, text);
+}
+
+void TapeDocument::SetDocState(TDocState state) {
+  QString mark;
+  switch (state) {
+  case TDocState::dsSaved:
+    SetStatus(1, QString());
+    break;
+  case TDocState::dsChanged:
+    if (FDocState == TDocState::dsChanged)
+      return;
+    SetStatus(1, texts::PanelChanged);
+    mark = texts::ChangedMark;
+    break;
+  case TDocState::dsTextEntry:
+    SetStatus(1, texts::PanelTextEntry);
+    FSavedDocState = FDocState;
+    FDocState = TDocState::dsTextEntry;
+    FSavedCellMode = FCellMode;
+    FCellMode = TCellMode::cmTextEntry;
+    return;
+  }
+  if (FDocState == TDocState::dsTextEntry)
+    FCellMode = FSavedCellMode;
+  FDocState = state;
+  FTitle = QFileInfo(FFileName).fileName() + mark + texts::TitleSuffix;
+  emit titleChanged(FTitle);
+}
+
+void TapeDocument::LeaveTextEntry() {
+  if (FDocState == TDocState::dsTextEntry)
+    SetDocState(FSavedDocState);
+}
+
+void TapeDocument::SetMemoLines(const QStringList& lines) {
+  FMemoLines = lines;
+  emit memoPaneChanged();
+}
+
+// ---- Typing ---------------------------------------------------------------------
+
+void TapeDocument::ClearTyping() {
+  FTyped.clear();
+  FTypedLen = 0;
+  FTypedPoint = false;
+}
+
+void TapeDocument::FinishTyping() {
+  TCalcRow& rec = FRows.Rec(FCurRow);
+  rec.Cmd += 10;
+  long double v = 0;
+  if (!ReadDecimal(FTyped, v))
+    v = 0;
+  rec.Value = v;
+  ClearTyping();
+  ShowRowValue(FCurRow);
+  emit cellsChanged(FCurRow, FCurRow);
+}
+
+void TapeDocument::CommitTyping() {
+  if (FTypedLen <= 0)
+    return;
+  FinishTyping();
+  if (FCurRow < FLastRow[1])
+    Recalc();
+}
+
+void TapeDocument::CommitAndRecalc() {
+  if (FTypedLen > 0)
+    FinishTyping();
+  if (FLastRow[1] > 0) {
+    Recalc();
+    SetDocState(TDocState::dsChanged);
+  }
+}
+
+// ---- Decimal processing ------------------------------------------------------
+
+void TapeDocument::ApplyDecimalCode() {
+  RulesFromCode(FDecimal.FDecimalCode, FRules);
+  SetStatus(4, FDecimal.FPresetName + DecimalSummary(FRules));
+}
+
+} // namespace quorvin

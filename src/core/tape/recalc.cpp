@@ -1,0 +1,165 @@
+// The recalculation engine: one walk over the calculator column, from row 1 to
+// the last used calculator row, carrying the running value and memory M.
+#include "core/tape/tapedocument.h"
+
+#include "core/tape/tapenumber.h"
+#include "core/tape/tapetexts.h"
+
+#include <cmath>
+
+namespace quorvin {
+
+long double TapeDocument::RoundByRule(int index, long double value) const {
+  return quorvin::RoundByRule(FRules[index], value);
+}
+
+void TapeDocument::MarkFailed(int row) {
+  TCalcRow& rec = FRows.Rec(row);
+  rec.TextLen = 1;
+  rec.IntLen = 1;
+  rec.Value = kErrorSentinel;
+  rec.Failed = true;
+}
+
+void TapeDocument::ShowCalcError() {
+  const QString* text = nullptr;
+  switch (FCalcError) {
+  case ceDivByZero: text = &texts::ErrDivByZero; break;
+  case ceOverflow: text = &texts::ErrOverflow; break;
+  case ceTooWide: text = &texts::ErrTooWide; break;
+  case ceNegativeRoot: text = &texts::ErrNegativeRoot; break;
+  default: return;
+  }
+  FMessages.ShowMsg({TMsgKind::mkError, *text, kHelpCalcError, mbOK | mbHelp});
+}
+
+void TapeDocument::ShowAnswer(int row, int rule, long double& value) {
+  if (FCalcError == ceNone && std::fabs(value) < kErrorSentinel) {
+    if (rule <= kRuleCount && FRules[rule].Scale > 0)
+      value = RoundByRule(rule, value);
+    FRows.Rec(row).Value = value;
+    ShowRowValue(row);
+    return;
+  }
+  if (FCalcError == ceNone)
+    FCalcError = ceTooWide; // also for a value that is not a number
+  if (FCalcError < ceReported)
+    ShowCalcError();
+  MarkFailed(row);
+  FCalcError = ceReported;
+}
+
+long double TapeDocument::PercentAmount(int row, int rule, long double running) {
+  const QString& label = FRows.Label(row);
+  long double n = 0;
+  // A percentage that cannot be read (only a hand-edited file has one) counts
+  // as 0, as an unreadable number of a row does.
+  if (label.size() < 2 || !ReadDecimal(QStringView(label).mid(1, label.size() - 2), n))
+    n = 0;
+  long double amount = running * n / 100.0L;
+  if (FRules[rule].Scale > 0)
+    amount = RoundByRule(rule, amount);
+  long double shown = amount;
+  ShowAnswer(row, kNoRule, shown);
+  return amount;
+}
+
+void TapeDocument::Recalc() {
+  FCalcError = ceNone;
+  FMem = 0;
+  FMemUsed = false;
+  long double running = 0;
+  long double previous = 0;
+  const int last = std::min(std::max(FLastRow[1], 1), RowCount() - 1);
+  for (int row = 1; row <= last; ++row) {
+    TCalcRow& rec = FRows.Rec(row);
+    const int cmd = rec.Cmd;
+    switch (cmd) {
+    case cmdStartNum: running = rec.Value; break;
+    case cmdAddNum: running += rec.Value; break;
+    case cmdSubNum: running -= rec.Value; break;
+    case cmdMulNum: running *= rec.Value; break;
+    case cmdDivNum:
+      if (rec.Value == 0)
+        FCalcError = ceDivByZero;
+      else
+        running /= rec.Value;
+      break;
+    case cmdEqual: ShowAnswer(row, 1, running); break;
+    case cmdEqualPct:
+      running *= 100;
+      ShowAnswer(row, 8, running);
+      break;
+    case cmdSqrt:
+      if (FCalcError == ceNone) {
+        if (running >= 0)
+          running = std::sqrt(running);
+        else
+          FCalcError = ceNegativeRoot;
+      }
+      ShowAnswer(row, 9, running);
+      break;
+    case cmdMemWrite:
+      FMem = FRules[4].Scale > 0 ? RoundByRule(4, previous) : previous;
+      break;
+    case cmdMemClear: FMem = 0; break;
+    case cmdMemAdd:
+      ShowAnswer(row, 2, running);
+      FMem += running;
+      break;
+    case cmdMemSub:
+      ShowAnswer(row, 3, running);
+      FMem -= running;
+      break;
+    case cmdMemRecall:
+    case cmdAddMem:
+    case cmdSubMem:
+    case cmdMulMem: {
+      long double m = FMem;
+      ShowAnswer(row, kNoRule, m);
+      switch (cmd) {
+      case cmdMemRecall: running = FMem; break;
+      case cmdAddMem: running += FMem; break;
+      case cmdSubMem: running -= FMem; break;
+      default: running *= FMem; break;
+      }
+      break;
+    }
+    case cmdDivMem: {
+      if (FCalcError == ceNone) {
+        if (FMem == 0)
+          FCalcError = ceDivByZero;
+        else
+          running /= FMem;
+      }
+      long double m = FMem;
+      ShowAnswer(row, kNoRule, m);
+      break;
+    }
+    case cmdPct: running = PercentAmount(row, 7, running); break;
+    case cmdAddPct: running += PercentAmount(row, 5, running); break;
+    case cmdSubPct: running -= PercentAmount(row, 6, running); break;
+    default: break;
+    }
+    if (cmd >= cmdMemWrite && cmd <= cmdDivMem)
+      FMemUsed = true;
+    previous = rec.Value;
+    if (!(std::fabs(running) <= kRunningLimit)) {
+      running = kErrorSentinel;
+      if (FCalcError == ceNone)
+        FCalcError = ceOverflow;
+    }
+  }
+  ShowMemory();
+  emit cellsChanged(1, last);
+}
+
+void TapeDocument::ShowMemory() {
+  QString text;
+  if (FMemUsed)
+    text = FCalcError > 0 ? texts::MemoryFailed
+                          : texts::MemoryPrefix + FormatTapeNumber(TNumberStyle::WithSeparators, FMem);
+  SetStatus(3, text);
+}
+
+} // namespace quorvin

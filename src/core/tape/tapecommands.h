@@ -1,0 +1,77 @@
+#pragma once
+// The vocabulary of the tape: command codes of a calculator row and their
+// labels, the cell mode, the document state and the engine's error codes.
+// The numeric relations between codes carry meaning: a finished number adds 10
+// to its operator, an MR row is its operator + 30, a percent row + 40.
+
+#include <QString>
+
+namespace quorvin {
+
+enum TCalcCmd : qint32 {
+  cmdOpen = 0,
+  cmdAdd = 1,
+  cmdSub = 2,
+  cmdMul = 3,
+  cmdDiv = 4,
+  cmdStartNum = 10,
+  cmdAddNum = 11,
+  cmdSubNum = 12,
+  cmdMulNum = 13,
+  cmdDivNum = 14,
+  cmdEqual = 20,
+  cmdEqualPct = 21,
+  cmdSqrt = 22,
+  cmdMemWrite = 26,
+  cmdMemClear = 27,
+  cmdMemAdd = 28,
+  cmdMemSub = 29,
+  cmdMemRecall = 30,
+  cmdAddMem = 31,
+  cmdSubMem = 32,
+  cmdMulMem = 33,
+  cmdDivMem = 34,
+  cmdPct = 40,
+  cmdAddPct = 41,
+  cmdSubPct = 42,
+};
+
+enum class TCellMode : quint8 { cmCalcCell = 0, cmMemoCell = 1, cmRange = 2, cmTextEntry = 3 };
+enum class TDocState : quint8 { dsSaved = 0, dsChanged = 1, dsTextEntry = 2 };
+
+enum TCalcError : qint32 {
+  ceNone = 0,
+  ceDivByZero = 1,
+  ceOverflow = 2,   // the running value went beyond 10^15
+  ceTooWide = 4,    // a value to show is 10^11 or more
+  ceNegativeRoot = 5,
+  ceReported = 9,   // an error has been shown in this recalculation
+};
+
+// The exact label texts.
+namespace labels {
+inline const QString Open = QStringLiteral("\u3000");   // full-width space
+inline const QString Add = QStringLiteral("\uFF0B");    // ＋
+inline const QString Sub = QStringLiteral("\uFF0D");    // －
+inline const QString Mul = QStringLiteral("\u00D7");    // ×
+inline const QString Div = QStringLiteral("\u00F7");    // ÷
+inline const QString Equal = QStringLiteral("\uFF1D");  // ＝
+inline const QString EqualPct = QStringLiteral("=(%)");
+inline const QString Sqrt = QStringLiteral("\u221A");   // √
+inline const QString MemWrite = QStringLiteral("MW");
+inline const QString MemClear = QStringLiteral("MC");
+inline const QString MemAdd = QStringLiteral("M+");
+inline const QString MemSub = QStringLiteral("M-");
+inline const QString MemRecall = QStringLiteral("\u3000MR");
+} // namespace labels
+
+// The sign label of operator code 0..4 ("　", "＋", "－", "×", "÷").
+const QString& OperatorLabel(int op);
+
+// The value that marks a failed answer; shown as "0" in every number text.
+inline constexpr long double kErrorSentinel = 100000000000.0L; // 10^11
+inline constexpr long double kRunningLimit = 1000000000000000.0L; // 10^15
+
+inline constexpr int kHelpCalcError = 455;
+
+} // namespace quorvin

@@ -1,0 +1,220 @@
+#pragma once
+// Holds one calculation: the rows of the tape (command label and TCalcRow record
+// per row, the left and right memo cells), the upper memo pane, the typing state,
+// the cell mode, the document state, memory M, the error state, the rounding rules
+// and the file binding. Every change of calculator rows ends in Recalc, which
+// walks the whole tape. Windows read it and forward user actions, nothing else.
+//
+// Grid coordinates as the view shows them: row 0 is the header, data rows count
+// from 1; column 0 holds row numbers, 1 the left memo, 2 the calculator column,
+// 3 the right memo. Calculator cell texts are not stored: they are worked out
+// from the row's label and record when asked for, so the view formats only the
+// rows it paints.
+
+#include "core/decimal/roundrule.h"
+#include "core/platform/docfile.h"
+#include "core/platform/messages.h"
+#include "core/tape/tapecommands.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace quorvin {
+
+class DecimalSettings;
+class InstanceLauncher;
+
+struct TCalcRow {
+  qint32 Cmd = 0;
+  qint32 LabelWidth = 0;
+  long double Value = 0;
+  qint32 TextLen = 0;
+  qint32 IntLen = 0;
+  // The answer failed: the cell shows the label, 17 spaces and "?" and Value
+  // holds the error sentinel. Needed because a shown "0" has the same fields.
+  bool Failed = false;
+};
+
+// The row list: one entry per grid row, index = grid row; entry 0 is the header.
+class TRowList {
+public:
+  int Count() const { return static_cast<int>(FRecs.size()); }
+  const QString& Label(int row) const { return FLabels[row]; }
+  const TCalcRow& Rec(int row) const { return FRecs[row]; }
+  TCalcRow& Rec(int row) { return FRecs[row]; }
+  void SetLabel(int row, const QString& label);
+  void Resize(int count);
+
+private:
+  std::vector<TCalcRow> FRecs;
+  std::vector<QString> FLabels;
+};
+
+class TapeDocument : public QObject {
+  Q_OBJECT
+
+public:
+  TapeDocument(MessageSink& messages, DecimalSettings& decimal, QObject* parent = nullptr);
+  ~TapeDocument() override;
+
+  // ---- Cells -------------------------------------------------------------
+  int RowCount() const { return FRows.Count(); } // grid rows, header included
+  QString CellText(int col, int row) const;
+  // Sets a memo cell's text (column 1 or 3) as the grid's own editor does.
+  // Keeping FLastRow up to date is the caller's business (FindLastRow).
+  void SetMemoCell(int col, int row, const QString& text);
+  const QString& MemoCell(int col, int row) const;
+  const QString& Label(int row) const { return FRows.Label(row); }
+  const TCalcRow& Rec(int row) const { return FRows.Rec(row); }
+
+  // ---- Tape model --------------------------------------------------------
+  void SetRowFromText(const QString& label, const QString& number, int row);
+  void GetRowText(int row, QString& label, QString& number) const;
+  void ShowRowValue(int row);
+  void SetLabelWidth();
+  void EnsureRows(int row);
+  void SetRowCount(int count);
+  int LastUsedRow() const;
+  int LastRow(int col) const { return FLastRow[col - 1]; }
+  void FindLastRow(int col, int startRow);
+  void ClearCalcRow(int row);
+  void ClearAll();
+  void CopyCalcRow(int from, int to);
+  void ResetDocument();
+
+  // ---- Current cell and view geometry -------------------------------------
+  int CurCol() const { return FCurCol; }
+  int CurCellRow() const { return FCurCellRow; }
+  int CurRow() const { return FCurRow; }
+  // Moves the grid's current cell; entering a calculator cell finishes the
+  // number typed on the previous calculator row and makes the row FCurRow.
+  void SetCurrentCell(int col, int row);
+  void GoToRow(int row);
+  int TopRow() const { return FTopRow; }
+  void SetTopRow(int row);
+  int VisibleRows() const { return FVisibleRows; }
+  // The view reports how many data rows fit; the row count follows.
+  void SetVisibleRows(int rows);
+  // Width of column 0 in digit widths for the current row count.
+  int RowNumberDigits() const;
+
+  // ---- Document state -----------------------------------------------------
+  TCellMode CellMode() const { return FCellMode; }
+  void SetCellMode(TCellMode mode) { FCellMode = mode; }
+  TDocState DocState() const { return FDocState; }
+  void SetDocState(TDocState state);
+  void LeaveTextEntry();
+  QString Title() const { return FTitle; }
+  QString StatusText(int panel) const { return FStatus[panel]; }
+  const QString& FileName() const { return FFileName; }
+
+  // ---- Typing (the part the file writer and cell selection need) ----------
+  const QString& Typed() const { return FTyped; }
+  int TypedLen() const { return FTypedLen; }
+  bool TypedPoint() const { return FTypedPoint; }
+  void ClearTyping();
+  void FinishTyping();
+  void CommitTyping();
+  void CommitAndRecalc();
+
+  // ---- Engine -------------------------------------------------------------
+  void Recalc();
+  void ShowAnswer(int row, int rule, long double& value);
+  long double PercentAmount(int row, int rule, long double running);
+  long double RoundByRule(int index, long double value) const;
+  void ShowMemory();
+  long double Mem() const { return FMem; }
+  bool MemUsed() const { return FMemUsed; }
+  int CalcError() const { return FCalcError; }
+
+  // ---- Decimal processing -------------------------------------------------
+  // Rebuilds the rule table from the setting in force and writes status panel 4.
+  void ApplyDecimalCode();
+  const TRoundRules& Rules() const { return FRules; }
+  DecimalSettings& Decimal() { return FDecimal; }
+
+  // ---- Memo pane ----------------------------------------------------------
+  const QStringList& MemoLines() const { return FMemoLines; }
+  void SetMemoLines(const QStringList& lines);
+
+  // ---- Files --------------------------------------------------------------
+  void SetLauncher(InstanceLauncher* launcher) { FLauncher = launcher; }
+  enum class TOpenResult {
+    Opened,     // the file is now the document
+    Unchanged,  // it already was the document
+    Refused,    // in use, not a calculation file or unreadable: reported
+    HandedOver, // the tape is named or changed: a second copy opens it
+  };
+  TOpenResult OpenCalcFile(const QString& path);
+  // The whole calculation as the file's bytes (the typed number is finished
+  // first).
+  QByteArray BuildCalcFile();
+  // Writes the calculation to path, replacing it atomically, and holds the new
+  // file open as the document file. False after a failure already reported.
+  bool WriteCalcFile(const QString& path);
+  void PrepareTape(int rowCount);
+  void FinishTapeLoad(const QString& source);
+  bool HasDocFile() const { return FDocFile.IsOpen(); }
+  void CloseDocFile() { FDocFile.Close(); }
+
+signals:
+  void titleChanged(const QString& title);
+  void statusTextChanged(int panel, const QString& text);
+  // Cell texts of the rows first..last may have changed (all columns).
+  void cellsChanged(int firstRow, int lastRow);
+  void rowCountChanged(int count);
+  void currentCellChanged(int col, int row);
+  void topRowChanged(int row);
+  void memoPaneChanged();
+  // A file was opened into the tape: put it at the head of the recent files.
+  void fileOpened(const QString& path);
+
+private:
+  QString CalcCellText(int row) const;
+  void SetStatus(int panel, const QString& text);
+  void MarkFailed(int row);
+  void ShowCalcError();
+
+  MessageSink& FMessages;
+  DecimalSettings& FDecimal;
+  InstanceLauncher* FLauncher = nullptr;
+
+  TRowList FRows;
+  std::vector<QString> FLeft;  // memo cells of column 1, index = grid row
+  std::vector<QString> FRight; // memo cells of column 3
+  QStringList FMemoLines;
+
+  std::array<int, 3> FLastRow{0, 0, 0};
+  int FCurRow = 1;
+  int FCurCol = 2;
+  int FCurCellRow = 1;
+  int FTopRow = 1;
+  int FVisibleRows = 0;
+  int FPreparedRows = 0;
+  bool FFilling = false; // between PrepareTape and FinishTapeLoad
+
+  QString FTyped;
+  int FTypedLen = 0;
+  bool FTypedPoint = false;
+
+  TCellMode FCellMode = TCellMode::cmCalcCell;
+  TCellMode FSavedCellMode = TCellMode::cmCalcCell;
+  TDocState FDocState = TDocState::dsSaved;
+  TDocState FSavedDocState = TDocState::dsSaved;
+
+  long double FMem = 0;
+  bool FMemUsed = false;
+  int FCalcError = ceNone;
+  TRoundRules FRules{};
+
+  QString FFileName;
+  DocFile FDocFile;
+  QString FTitle;
+  std::array<QString, 5> FStatus; // panels 1..4 (index 0 unused)
+};
+
+} // namespace quorvin

@@ -1,0 +1,27 @@
+#pragma once
+// Number texts of the tape. FormatTapeNumber is the one way a row value becomes
+// text (15 significant digits, at most nine decimals, cut not rounded);
+// ReadDecimal the one way text becomes a value, in 80 bits and independent of
+// the user's locale.
+
+#include <QString>
+#include <QStringView>
+
+namespace quorvin {
+
+enum class TNumberStyle { WithSeparators, Plain };
+
+// Writes the text into buf (at least kNumberBufSize bytes), returns its length.
+inline constexpr int kNumberBufSize = 64;
+int FormatTapeNumber(char* buf, TNumberStyle style, long double value);
+QString FormatTapeNumber(TNumberStyle style, long double value);
+
+// Reads a decimal number: optional blanks, optional sign, digits with an
+// optional point (at least one digit), optional exponent, optional blanks.
+// Anything else, or a result that is not finite, is refused.
+bool ReadDecimal(QStringView text, long double& value);
+
+// Normalises a typed number text; see the tape's entry rules. Never reports.
+bool CheckNumberText(QString& text, const QString& fallback);
+
+} // namespace quorvin

@@ -1,0 +1,237 @@
+#include "support/tapefixture.h"
+
+#include "core/documents/cp932text.h"
+#include "core/platform/launcher.h"
+#include "core/tape/tapetexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace quorvin::test {
+namespace {
+
+class RecordingLauncher : public InstanceLauncher {
+public:
+  bool OpenInNewInstance(const QString& path) override {
+    paths << path;
+    return true;
+  }
+  QStringList paths;
+};
+
+class TapeFile : public TapeFixture {
+protected:
+  QTemporaryDir dir;
+  RecordingLauncher launcher;
+
+  TapeFile() { doc.SetLauncher(&launcher); }
+
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  QString WriteBytes(const QString& name, const QByteArray& bytes) const {
+    QFile f(Path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return Path(name);
+  }
+  static QByteArray Lines(const QStringList& lines) {
+    return EncodeAnsi(lines.join("\r\n") + "\r\n");
+  }
+};
+
+TEST_F(TapeFile, WritesTheDocumentedLayout) {
+  doc.SetMemoLines({"見積, \"A\"", "２行目"});
+  doc.SetRowFromText("　", "1500", 1);
+  doc.SetMemoCell(1, 2, "交通費");
+  doc.SetRowFromText("＋", "200", 2);
+  doc.SetRowFromText("×", "", 4);
+  doc.SetRowFromText("MW", "", 5);
+  doc.SetMemoCell(3, 6, "支払済");
+  doc.SetRowFromText("＝", "", 7);
+  doc.FindLastRow(1, 10);
+  doc.FindLastRow(3, 10);
+  doc.Recalc();
+  decimal.FPresetName = "会計";
+  decimal.FDecimalCode = "00001B000";
+
+  const QString path = Path("out.csv");
+  ASSERT_TRUE(doc.WriteCalcFile(path));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), Lines({"<Quorvin作成>,,,", "<メモ>,,,", "\"見積, \"\"A\"\"\",,,",
+                                "２行目,,,", "<メモ>,<命令>,<数値>,<メモ>", ",　,1500,",
+                                "交通費,＋,200,", ",,,", ",×,,", ",MW,,", ",,,支払済",
+                                ",＝,1700,", "<小数の処理>,,,", "会計,<00001B000>,,",
+                                "<End>,,,"}));
+}
+
+TEST_F(TapeFile, RoundTripReproducesTheTape) {
+  doc.SetMemoLines({"memo, with comma", "\"quoted\"", " lead blank", ""});
+  const std::vector<RowTexts> rows = {
+      {"　", "1234567.125"}, {"＋5%", ""},   {"=(%)", ""}, {"÷", "3"},  {"＝", ""},
+      {"M+", ""},            {"MC", ""},     {"　MR", ""}, {"－MR", ""}, {"√", ""},
+      {"×", ""},             {"　", "-0.5"}, {"MW", ""},   {"M-", ""},  {"－12.5%", ""}};
+  Calc(rows);
+  doc.SetMemoCell(1, 3, "a,b");
+  doc.SetMemoCell(3, 3, "x \"y\"");
+  doc.SetMemoCell(3, 20, "末尾");
+  doc.FindLastRow(1, 30);
+  doc.FindLastRow(3, 30);
+  decimal.FDecimalCode = "0000002A0";
+  doc.ApplyDecimalCode();
+  doc.Recalc();
+  const QString path = Path("trip.csv");
+  ASSERT_TRUE(doc.WriteCalcFile(path));
+  doc.CloseDocFile();
+
+  MessageRecorder msgs2;
+  DecimalSettings decimal2{msgs2};
+  decimal2.FLookUpPresets = false;
+  TapeDocument doc2{msgs2, decimal2};
+  doc2.OpenCalcFile(path);
+  ASSERT_EQ(msgs2.Messages().size(), 0u) << msgs2.Messages().front().Text.toStdString();
+  EXPECT_EQ(doc2.MemoLines(), doc.MemoLines());
+  EXPECT_EQ(doc2.LastUsedRow(), 20);
+  for (int row = 1; row <= 21; ++row) {
+    for (int col = 1; col <= 3; ++col)
+      EXPECT_EQ(doc2.CellText(col, row), doc.CellText(col, row)) << col << "," << row;
+    EXPECT_EQ(doc2.Rec(row).Cmd, doc.Rec(row).Cmd) << row;
+  }
+  EXPECT_EQ(decimal2.FDecimalCode, "0000002A0");
+  EXPECT_EQ(doc2.StatusText(4), "(＝ *.?)");
+  EXPECT_EQ(doc2.FileName(), path);
+  EXPECT_EQ(doc2.DocState(), TDocState::dsSaved);
+  EXPECT_EQ(doc2.Title(), "trip.csv - Quorvin");
+  EXPECT_EQ(doc2.CurRow(), 16); // the row after the last calculator row
+  EXPECT_EQ(doc2.CurCol(), 2);
+}
+
+TEST_F(TapeFile, OpenedFileStaysLockedAcrossSaves) {
+  const QString path = Path("held.csv");
+  doc.SetRowFromText("　", "1", 1);
+  ASSERT_TRUE(doc.WriteCalcFile(path));
+  EXPECT_FALSE(IsFileFree(path));
+  ASSERT_TRUE(doc.WriteCalcFile(path)); // replaced on disk: the new file is held
+  EXPECT_FALSE(IsFileFree(path));
+  doc.CloseDocFile();
+  EXPECT_TRUE(IsFileFree(path));
+}
+
+TEST_F(TapeFile, AnswersAreWorkedOutAgainOnReading) {
+  const QString path = WriteBytes(
+      "stale.csv", Lines({"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>",
+                          ",　,\"1,000\",", ",＋,250,", ",＝,9999,", "<小数の処理>,,,",
+                          ",<000000000>,,", "<End>,,,"}));
+  doc.OpenCalcFile(path);
+  ASSERT_TRUE(msgs.Messages().empty());
+  EXPECT_EQ(Shown(3), "1,250");
+}
+
+struct RefusedCase {
+  const char* name;
+  QByteArray bytes;
+  const char* message; // after the file's path
+  TMsgKind kind;
+};
+
+TEST_F(TapeFile, RefusedFilesLeaveTheTapeAlone) {
+  const auto valid = [](const QStringList& rows) {
+    QStringList lines{"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>"};
+    lines += rows;
+    lines += QStringList{"<小数の処理>,,,", ",<000000000>,,", "<End>,,,"};
+    return Lines(lines);
+  };
+  const RefusedCase cases[] = {
+      {"no markers", "hello,world\r\n", " ファイルは違います。", TMsgKind::mkError},
+      {"empty file", "", " ファイルは違います。", TMsgKind::mkError},
+      {"binary", QByteArray("\x00\x01\xff\xfe>\x81", 6), " ファイルは違います。",
+       TMsgKind::mkError},
+      {"row with two fields", valid({",　,5,", "a,b"}), " ファイルが読めません。",
+       TMsgKind::mkError},
+      {"empty line among rows", valid({",　,5,", ""}), " ファイルが読めません。",
+       TMsgKind::mkError},
+  };
+  for (const auto& c : cases) {
+    msgs.Clear();
+    const QString path = WriteBytes("bad.csv", c.bytes);
+    doc.OpenCalcFile(path);
+    ASSERT_EQ(msgs.Messages().size(), 1u) << c.name;
+    const auto& m = msgs.Messages().front();
+    EXPECT_TRUE(m.Text.startsWith(path + QString::fromUtf8(c.message))) << c.name;
+    EXPECT_EQ(m.HelpContext, 180);
+    EXPECT_EQ(m.Kind, c.kind);
+    EXPECT_EQ(doc.LastUsedRow(), 0) << c.name;
+    EXPECT_EQ(doc.FileName(), "無題");
+    EXPECT_TRUE(IsFileFree(path)) << c.name << ": the file was left open";
+  }
+}
+
+TEST_F(TapeFile, MissingOrHeldFilesAreInUse) {
+  const QString missing = Path("missing.csv");
+  doc.OpenCalcFile(missing);
+  ASSERT_EQ(msgs.Messages().size(), 1u);
+  EXPECT_EQ(msgs.Messages()[0].Text, missing + " ファイルは使用中では。");
+  EXPECT_EQ(msgs.Messages()[0].Kind, TMsgKind::mkInformation);
+
+  const QString held = Path("held.csv");
+  doc.SetRowFromText("　", "1", 1);
+  ASSERT_TRUE(doc.WriteCalcFile(held));
+  MessageRecorder msgs2;
+  DecimalSettings decimal2{msgs2};
+  TapeDocument other{msgs2, decimal2};
+  other.OpenCalcFile(held);
+  ASSERT_EQ(msgs2.Messages().size(), 1u);
+  EXPECT_EQ(msgs2.Messages()[0].Text, held + " ファイルは使用中では。");
+}
+
+TEST_F(TapeFile, NamedOrChangedTapeOpensASecondCopy) {
+  const QString first = Path("first.csv");
+  const QString second = Path("second.csv");
+  doc.SetRowFromText("　", "1", 1);
+  ASSERT_TRUE(doc.WriteCalcFile(second));
+  doc.CloseDocFile();
+
+  doc.SetDocState(TDocState::dsChanged);
+  doc.OpenCalcFile(second);
+  EXPECT_EQ(launcher.paths, QStringList{second});
+  EXPECT_EQ(doc.FileName(), "無題");
+  EXPECT_EQ(doc.LastRow(2), 1);
+  EXPECT_TRUE(IsFileFree(second));
+}
+
+TEST_F(TapeFile, OpeningTheDocumentItselfDoesNothing) {
+  const QString path = Path("self.csv");
+  doc.SetRowFromText("　", "1", 1);
+  ASSERT_TRUE(doc.WriteCalcFile(path));
+  doc.CloseDocFile();
+  doc.OpenCalcFile(path);
+  ASSERT_EQ(doc.FileName(), path);
+  msgs.Clear();
+  doc.OpenCalcFile(path);
+  EXPECT_TRUE(msgs.Messages().empty());
+  EXPECT_TRUE(launcher.paths.isEmpty());
+}
+
+TEST_F(TapeFile, RegisteredPresetWinsOverTheFilesCode) {
+  decimal.FLookUpPresets = true;
+  decimal.FPresets = QStringList{"会計=00001B000"};
+  const QString path = WriteBytes(
+      "preset.csv", Lines({"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>",
+                           ",　,5,", "<小数の処理>,,,", "会計,<000000000>,,", "<End>,,,"}));
+  doc.OpenCalcFile(path);
+  EXPECT_EQ(decimal.FDecimalCode, "00001B000");
+  EXPECT_EQ(doc.DocState(), TDocState::dsChanged);
+  EXPECT_EQ(doc.StatusText(1), "変更");
+  EXPECT_EQ(doc.StatusText(4), "会計(＝ *. )");
+}
+
+TEST_F(TapeFile, SaveFailureIsReported) {
+  const QString path = Path("no/such/folder/x.csv");
+  EXPECT_FALSE(doc.WriteCalcFile(path));
+  ASSERT_EQ(msgs.Messages().size(), 1u);
+  EXPECT_TRUE(msgs.Messages()[0].Text.startsWith(path + " ファイルへの保存ができません。"));
+  EXPECT_EQ(msgs.Messages()[0].HelpContext, 180);
+}
+
+} // namespace
+} // namespace quorvin::test

@@ -1,0 +1,100 @@
+#include "core/tape/tapenumber.h"
+
+#include "core/tape/tapecommands.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvin {
+namespace {
+
+struct FormatCase {
+  const char* name;
+  long double value;
+  TNumberStyle style;
+  const char* text;
+};
+
+TEST(FormatTapeNumber, WritesFifteenDigitsAndCutsAfterNineDecimals) {
+  const FormatCase cases[] = {
+      {"sentinel shows as zero", kErrorSentinel, TNumberStyle::WithSeparators, "0"},
+      {"sentinel plain", kErrorSentinel, TNumberStyle::Plain, "0"},
+      {"half above the sentinel's range", 99999999999.5L, TNumberStyle::WithSeparators,
+       "99,999,999,999.5"},
+      {"tenth decimal is cut not rounded", 0.1234567891L, TNumberStyle::WithSeparators,
+       "0.123456789"},
+      {"negative whole", -7.0L, TNumberStyle::WithSeparators, "-7"},
+      {"separators", 1234.5L, TNumberStyle::WithSeparators, "1,234.5"},
+      {"plain", 1234.5L, TNumberStyle::Plain, "1234.5"},
+      {"two thirds", 2.0L / 3.0L, TNumberStyle::WithSeparators, "0.666666666"},
+      {"one third plain", 1.0L / 3.0L, TNumberStyle::Plain, "0.333333333"},
+      {"hundred", 100.0L, TNumberStyle::WithSeparators, "100"},
+      {"negative fraction", -0.25L, TNumberStyle::WithSeparators, "-0.25"},
+      {"zero", 0.0L, TNumberStyle::WithSeparators, "0"},
+      {"negative zero", -0.0L, TNumberStyle::WithSeparators, "0"},
+      {"fifteen digits", 999999999999999.0L, TNumberStyle::WithSeparators, "999,999,999,999,999"},
+      {"sixteenth digit rounds", 1234567890123456.0L, TNumberStyle::Plain, "1234567890123460"},
+      {"binary noise disappears", 0.1L + 0.2L, TNumberStyle::Plain, "0.3"},
+      {"square root of two", 1.4142135623730950488L, TNumberStyle::WithSeparators,
+       "1.414213562"},
+      {"negative million", -1234567.125L, TNumberStyle::WithSeparators, "-1,234,567.125"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatTapeNumber(c.style, c.value).toStdString(), c.text) << c.name;
+}
+
+TEST(ReadDecimal, ReadsPlainDecimalsOnly) {
+  struct {
+    const char* text;
+    bool ok;
+    long double value;
+  } cases[] = {{"12", true, 12},     {"-0.5", true, -0.5L}, {" 7 ", true, 7},
+               {"1.", true, 1},      {".5", true, 0.5L},    {"1e3", true, 1000},
+               {"", false, 0},       {"-", false, 0},       {".", false, 0},
+               {"1,000", false, 0},  {"abc", false, 0},     {"inf", false, 0},
+               {"nan", false, 0},    {"0x10", false, 0},    {"1e99999", false, 0},
+               {"１２", false, 0}};
+  for (const auto& c : cases) {
+    long double v = -99;
+    EXPECT_EQ(ReadDecimal(QString::fromUtf8(c.text), v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+TEST(ReadDecimal, KeepsEightyBitPrecision) {
+  long double v = 0;
+  ASSERT_TRUE(ReadDecimal(u"0.1", v));
+  EXPECT_EQ(v, 0.1L);
+  EXPECT_NE(v, static_cast<long double>(0.1));
+}
+
+TEST(CheckNumberText, NormalisesTypedNumbers) {
+  struct {
+    const char* name;
+    const char* text;
+    const char* fallback;
+    bool result;
+    const char* after;
+  } cases[] = {
+      {"minus point five gains a zero", "-.5", "", true, "-0.5"},
+      {"leading point gains a zero", ".25", "", true, "0.25"},
+      {"twelve digits are cut to eleven", "123456789012", "", true, "12345678901"},
+      {"negative with plus fallback is refused but kept", "-5", "+", false, "-5"},
+      {"not a number takes the fallback", "1-2", "0", false, "0"},
+      {"empty takes the fallback", "", "7", false, "7"},
+      {"point alone takes the fallback", ".", "x", false, "x"},
+      {"minus alone takes the fallback", "-", "", false, ""},
+      {"eleven-digit negative cut to eleven characters", "-12345678901", "", true, "-1234567890"},
+      {"a hundred billion is inside", "1e11", "", true, "1e11"},
+      {"beyond a hundred billion is outside", "2e11", "", false, "2e11"},
+  };
+  for (const auto& c : cases) {
+    QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(CheckNumberText(text, QString::fromUtf8(c.fallback)), c.result) << c.name;
+    EXPECT_EQ(text.toStdString(), c.after) << c.name;
+  }
+}
+
+} // namespace
+} // namespace quorvin
