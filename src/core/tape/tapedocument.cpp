@@ -308,21 +308,26 @@ void TapeDocument::ResetDocument() {
 void TapeDocument::SetCurrentCell(int col, int row) {
   col = std::clamp(col, 1, 3);
   row = std::max(row, 1);
-  if (row >= RowCount()) {
-    FCurCellRow = row;
+  if (row >= RowCount())
     EnsureRows(row);
-  }
+  FSel.CursorMoving(col, row);
   FCurCol = col;
   FCurCellRow = row;
+  EnsureRows(0);
+  emit currentCellChanged(col, row);
+}
+
+void TapeDocument::EnterCell(int col, int row) {
   if (col == 2) {
-    if (row != FCurRow)
-      CommitTyping();
+    // The typed number must be finished first: the engine reads only records.
+    CommitTyping();
     FCurRow = row;
+    FGridEditing = false;
     FCellMode = TCellMode::cmCalcCell;
   } else {
+    FGridEditing = true;
     FCellMode = TCellMode::cmMemoCell;
   }
-  emit currentCellChanged(col, row);
 }
 
 void TapeDocument::GoToRow(int row) { SetCurrentCell(FCurCol, row); }

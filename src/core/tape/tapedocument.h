@@ -15,6 +15,7 @@
 #include "core/platform/docfile.h"
 #include "core/platform/messages.h"
 #include "core/tape/tapecommands.h"
+#include "core/tape/tapeselection.h"
 
 #include <QObject>
 #include <QString>
@@ -90,9 +91,18 @@ public:
   int CurCol() const { return FCurCol; }
   int CurCellRow() const { return FCurCellRow; }
   int CurRow() const { return FCurRow; }
-  // Moves the grid's current cell; entering a calculator cell finishes the
-  // number typed on the previous calculator row and makes the row FCurRow.
+  // Moves the grid's current cell. Without a range selection the cell is
+  // entered (EnterCell): a calculator cell finishes the number typed on the
+  // calculator row and becomes FCurRow.
   void SetCurrentCell(int col, int row);
+  void EnterCell(int col, int row);
+  // Whether the grid's own text editor may open on the current cell.
+  bool GridEditing() const { return FGridEditing; }
+  void SetGridEditing(bool on) { FGridEditing = on; }
+  TapeSelection& Selection() { return FSel; }
+  const TapeSelection& Selection() const { return FSel; }
+  // Every cell may look different (selection changes and the like).
+  void RepaintAll() { emit cellsChanged(0, RowCount() - 1); }
   void GoToRow(int row);
   int TopRow() const { return FTopRow; }
   void SetTopRow(int row);
@@ -183,6 +193,7 @@ private:
   DecimalSettings& FDecimal;
   InstanceLauncher* FLauncher = nullptr;
 
+  TapeSelection FSel{*this, FMessages};
   TRowList FRows;
   std::vector<QString> FLeft;  // memo cells of column 1, index = grid row
   std::vector<QString> FRight; // memo cells of column 3
@@ -195,6 +206,7 @@ private:
   int FTopRow = 1;
   int FVisibleRows = 0;
   int FPreparedRows = 0;
+  bool FGridEditing = false;
   bool FFilling = false; // between PrepareTape and FinishTapeLoad
 
   QString FTyped;

@@ -148,6 +148,7 @@ void TapeDocument::PrepareTape(int rowCount) {
   FFilling = true;
   FMemoLines.clear();
   emit memoPaneChanged();
+  FSel.DropSelection();
   ClearAll();
   ResetDocument();
   EnsureRows(rowCount);
