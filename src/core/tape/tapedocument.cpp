@@ -75,6 +75,8 @@ QString TapeDocument::CellText(int col, int row) const {
 }
 
 QString TapeDocument::CalcCellText(int row) const {
+  if (row == FOverrideRow)
+    return FOverrideText;
   const QString& label = FRows.Label(row);
   if (row == FCurRow && FTypedLen > 0) {
     // The typed text ends in display column 20 under a two-column label.
@@ -94,6 +96,23 @@ QString TapeDocument::CalcCellText(int row) const {
   // Too wide: the label gives way to the number.
   const int keep = std::max(0, rec.LabelWidth + pad - 1);
   return label.left(keep) + u' ' + s;
+}
+
+void TapeDocument::SetCalcCellOverride(int row, const QString& text) {
+  const int old = FOverrideRow;
+  FOverrideRow = row;
+  FOverrideText = text;
+  if (old > 0 && old != row)
+    emit cellsChanged(old, old);
+  emit cellsChanged(row, row);
+}
+
+void TapeDocument::ClearCalcCellOverride() {
+  const int old = FOverrideRow;
+  FOverrideRow = 0;
+  FOverrideText.clear();
+  if (old > 0)
+    emit cellsChanged(old, old);
 }
 
 void TapeDocument::SetMemoCell(int col, int row, const QString& text) {

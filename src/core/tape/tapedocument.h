@@ -101,6 +101,10 @@ public:
   void SetGridEditing(bool on) { FGridEditing = on; }
   TapeSelection& Selection() { return FSel; }
   const TapeSelection& Selection() const { return FSel; }
+  // While an in-place editor covers a calculator cell, the cell shows this
+  // text instead of its own (the label's sign, or nothing).
+  void SetCalcCellOverride(int row, const QString& text);
+  void ClearCalcCellOverride();
   // Every cell may look different (selection changes and the like).
   void RepaintAll() { emit cellsChanged(0, RowCount() - 1); }
   void GoToRow(int row);
@@ -207,6 +211,8 @@ private:
   int FVisibleRows = 0;
   int FPreparedRows = 0;
   bool FGridEditing = false;
+  int FOverrideRow = 0; // 0 = no calculator cell is covered
+  QString FOverrideText;
   bool FFilling = false; // between PrepareTape and FinishTapeLoad
 
   QString FTyped;
