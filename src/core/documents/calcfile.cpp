@@ -1,0 +1,255 @@
+#include "core/documents/calcfile.h"
+
+#include "core/documents/cp932text.h"
+
+#include <array>
+
+namespace quorvin {
+
+const QString kTitleLine = QStringLiteral("<Quorvin作成>,,,");
+const QString kMemoMarker = QStringLiteral("<メモ>,,,");
+const QString kRowHeader = QStringLiteral("<メモ>,<命令>,<数値>,<メモ>");
+const QString kDecimalMarker = QStringLiteral("<小数の処理>,,,");
+const QString kEndMarker = QStringLiteral("<End>,,,");
+
+namespace {
+
+// The same lines as a spreadsheet program writes them back: every non-empty
+// field in double quotes.
+const QString kMemoMarkerQuoted = QStringLiteral("\"<メモ>\",,,");
+const QString kRowHeaderQuoted = QStringLiteral("\"<メモ>\",\"<命令>\",\"<数値>\",\"<メモ>\"");
+const QString kDecimalMarkerQuoted = QStringLiteral("\"<小数の処理>\",,,");
+const QString kEndMarkerQuoted = QStringLiteral("\"<End>\",,,");
+
+// Where the first ">" of the file is followed by a double quote, counting the
+// line break after each line as CR LF. None at all: the file is no
+// calculation file.
+enum class TMarkerForm { None, Plain, Quoted };
+
+TMarkerForm DetectMarkerForm(const std::vector<QStringView>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const QStringView line = lines[i];
+    const qsizetype gt = line.indexOf(u'>');
+    if (gt < 0)
+      continue;
+    if (gt + 1 < line.size())
+      return line[gt + 1] == u'"' ? TMarkerForm::Quoted : TMarkerForm::Plain;
+    return TMarkerForm::Plain; // a CR follows, or nothing at the very end
+  }
+  return TMarkerForm::None;
+}
+
+// The reading rule for one field starting at pos. Two cases it leaves open
+// are decided so that no text is lost:
+// - characters between a closing quote and the next comma belong to the
+//   field, taken literally ("ab"cd reads as abcd);
+// - a quote that is never closed runs to the end of the line (a line break
+//   cannot be inside a field: lines are split first).
+// A quote inside a field that does not begin with one is an ordinary
+// character.
+//
+// FieldEnd only finds where the field ends (its comma, or the line's end);
+// ReadField also stores its text. Both leave pos on that end.
+qsizetype FieldEnd(QStringView line, qsizetype pos) {
+  const char16_t* s = line.utf16();
+  const qsizetype n = line.size();
+  qsizetype p = pos;
+  if (p < n && s[p] == u'"') {
+    ++p;
+    for (;;) {
+      while (p < n && s[p] != u'"')
+        ++p;
+      if (p >= n)
+        return n;
+      if (p + 1 < n && s[p + 1] == u'"') {
+        p += 2;
+        continue;
+      }
+      ++p;
+      break;
+    }
+  }
+  while (p < n && s[p] != u',')
+    ++p;
+  return p;
+}
+
+void ReadField(QStringView line, qsizetype& pos, QString& out) {
+  const char16_t* s = line.utf16();
+  const qsizetype end = FieldEnd(line, pos);
+  if (pos == end || s[pos] != u'"') {
+    out.resize(0);
+    out.append(line.sliced(pos, end - pos));
+    pos = end;
+    return;
+  }
+  // Unquoting only shortens the text.
+  out.resize(end - pos);
+  char16_t* d = reinterpret_cast<char16_t*>(out.data());
+  qsizetype k = 0;
+  bool open = true;
+  for (qsizetype p = pos + 1; p < end; ++p) {
+    const char16_t c = s[p];
+    if (open && c == u'"') {
+      if (p + 1 < end && s[p + 1] == u'"')
+        ++p; // "" stands for one quote
+      else {
+        open = false;
+        continue;
+      }
+    }
+    d[k++] = c;
+  }
+  out.resize(k);
+  pos = end;
+}
+
+// Number of fields of the line, counting no further than limit.
+int CountFields(QStringView line, int limit) {
+  if (line.isEmpty())
+    return 0;
+  int count = 0;
+  qsizetype pos = 0;
+  for (;;) {
+    pos = FieldEnd(line, pos);
+    ++count;
+    if (count >= limit || pos >= line.size())
+      return count;
+    ++pos; // the comma; a comma at the very end still opens an empty field
+  }
+}
+
+bool NeedsQuotes(QStringView field) {
+  for (const QChar ch : field) {
+    const char16_t c = ch.unicode();
+    if (c == u'"' || c == u',' || (c >= 0x01 && c <= 0x20))
+      return true;
+  }
+  return false;
+}
+
+QString LineNumberText(qsizetype index) {
+  return QString::number(index + 1);
+}
+
+} // namespace
+
+bool CheckCalcHeader(const std::vector<QStringView>& lines, TCalcMarks& marks) {
+  marks = TCalcMarks{};
+  const TMarkerForm form = DetectMarkerForm(lines);
+  if (form == TMarkerForm::None)
+    return false;
+  const bool quoted = form == TMarkerForm::Quoted;
+  const std::array<const QString*, 4> expected = {
+      quoted ? &kMemoMarkerQuoted : &kMemoMarker,
+      quoted ? &kRowHeaderQuoted : &kRowHeader,
+      quoted ? &kDecimalMarkerQuoted : &kDecimalMarker,
+      quoted ? &kEndMarkerQuoted : &kEndMarker,
+  };
+  std::array<qsizetype*, 4> found = {&marks.Memo, &marks.RowHeader, &marks.Decimal, &marks.End};
+  size_t next = 0;
+  for (size_t i = 0; i < lines.size() && next < expected.size(); ++i) {
+    if (lines[i] == *expected[next]) {
+      *found[next] = qsizetype(i);
+      ++next;
+    }
+  }
+  return next == expected.size();
+}
+
+int ReadFields(QStringView line, QString* fields, int maxFields) {
+  if (!fields)
+    maxFields = 0;
+  int count = 0;
+  if (!line.isEmpty()) {
+    qsizetype pos = 0;
+    for (;;) {
+      if (count < maxFields)
+        ReadField(line, pos, fields[count]);
+      else
+        pos = FieldEnd(line, pos);
+      ++count;
+      if (pos >= line.size())
+        break;
+      ++pos;
+    }
+  }
+  for (int i = count; i < maxFields; ++i)
+    fields[i].resize(0);
+  return count;
+}
+
+void AppendField(QString& out, QStringView field) {
+  if (!NeedsQuotes(field)) {
+    out.append(field);
+    return;
+  }
+  out.append(QLatin1Char('"'));
+  for (const QChar ch : field) {
+    const char16_t c = ch.unicode();
+    if (c == u'"')
+      out.append(QLatin1String("\"\""));
+    else if (c == u'\r' || c == u'\n')
+      // A line break would cut the line in two on reading (lines are split
+      // before fields) and leave the file unreadable; a blank keeps it whole.
+      out.append(QLatin1Char(' '));
+    else
+      out.append(ch);
+  }
+  out.append(QLatin1Char('"'));
+}
+
+QString ComposeRecord(QStringView f1, QStringView f2, QStringView f3, QStringView f4) {
+  QString out;
+  out.reserve(f1.size() + f2.size() + f3.size() + f4.size() + 3);
+  AppendField(out, f1);
+  out.append(QLatin1Char(','));
+  AppendField(out, f2);
+  out.append(QLatin1Char(','));
+  AppendField(out, f3);
+  out.append(QLatin1Char(','));
+  AppendField(out, f4);
+  return out;
+}
+
+TCalcParse ParseCalcFile(const QByteArray& bytes, TCalcFileText& out, QString& errorText) {
+  errorText.clear();
+  out.Text = DecodeFileText(bytes);
+  SplitLines(out.Text, out.Lines);
+  if (!CheckCalcHeader(out.Lines, out.Marks))
+    return TCalcParse::NotCalcFile;
+
+  const TCalcMarks& m = out.Marks;
+  for (qsizetype i = m.Memo + 1; i < m.RowHeader; ++i) {
+    if (out.Lines[size_t(i)].isEmpty()) {
+      errorText = LineNumberText(i) + QStringLiteral(" 行目: メモの行が空です。");
+      return TCalcParse::Unreadable;
+    }
+  }
+  for (qsizetype i = m.RowHeader + 1; i < m.Decimal; ++i) {
+    if (CountFields(out.Lines[size_t(i)], 4) < 4) {
+      errorText = LineNumberText(i) + QStringLiteral(" 行目: 項目が４つに足りません。");
+      return TCalcParse::Unreadable;
+    }
+  }
+  // The end marker is no decimal record, even though it has four fields.
+  const qsizetype record = m.Decimal + 1;
+  if (record >= m.End) {
+    errorText = LineNumberText(record) + QStringLiteral(" 行目: 小数の処理の行がありません。");
+    return TCalcParse::Unreadable;
+  }
+  if (CountFields(out.Lines[size_t(record)], 2) < 2) {
+    errorText = LineNumberText(record) + QStringLiteral(" 行目: 小数の処理の項目が２つに足りません。");
+    return TCalcParse::Unreadable;
+  }
+  return TCalcParse::Ok;
+}
+
+void ReadDecimalRecord(QStringView line, QString& name, QString& code) {
+  std::array<QString, 2> fields;
+  ReadFields(line, fields.data(), 2);
+  name = fields[0];
+  code = fields[1].mid(1, 9);
+}
+
+} // namespace quorvin

@@ -36,11 +36,15 @@ bool CheckCalcHeader(const std::vector<QStringView>& lines, TCalcMarks& marks);
 // Splits a line into fields by the reading rule (commas only; a field opening
 // with a double quote runs to its closing quote, "" inside stands for one quote;
 // a trailing comma gives an empty last field). Returns the number of fields in
-// the line (0 for an empty line) and stores the first min(count, maxFields).
+// the line (0 for an empty line) and stores the first min(count, maxFields);
+// fields[count..maxFields-1] are emptied. Text after a closing quote up to the
+// next comma is kept in the field; an unclosed quote runs to the line's end.
+// fields may be null to count only.
 int ReadFields(QStringView line, QString* fields, int maxFields);
 
 // One field by the writing rule: quoted (inner quotes doubled) when it holds a
-// double quote, a comma or any of U+0001..U+0020; bare otherwise.
+// double quote, a comma or any of U+0001..U+0020; bare otherwise. CR and LF
+// are written as blanks, since a line break cannot be read back inside a field.
 void AppendField(QString& out, QStringView field);
 // Four fields joined with commas, no line end.
 QString ComposeRecord(QStringView f1, QStringView f2, QStringView f3, QStringView f4);
@@ -60,7 +64,10 @@ enum class TCalcParse {
 };
 
 // Decodes and splits the bytes, checks the markers and every line the reader
-// will take. errorText describes an Unreadable result.
+// will take: nothing is filled from a file that fails here. errorText names the
+// line (1-based) of an Unreadable result; a decimal marker followed directly by
+// the end marker counts as a missing decimal record. On failure out keeps the
+// text, lines and markers as far as they were found.
 TCalcParse ParseCalcFile(const QByteArray& bytes, TCalcFileText& out, QString& errorText);
 
 // The decimal record's name (field 1) and code (the nine characters of field 2

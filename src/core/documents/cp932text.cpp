@@ -1,0 +1,326 @@
+#include "core/documents/cp932text.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtGlobal>
+
+#include <array>
+#include <cstdint>
+
+namespace quorvin {
+
+namespace {
+
+constexpr char kCodePage[] = "CP932";
+
+bool IsLeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Without ICU, Qt has no CP932 converter and would hand back empty text:
+// every save would write an empty file. Better to stop loudly.
+QStringEncoder MakeEncoder() {
+  QStringEncoder enc(kCodePage);
+  if (!enc.isValid())
+    qFatal("Qt has no %s converter (built without ICU?)", kCodePage);
+  return enc;
+}
+
+QStringDecoder MakeDecoder() {
+  QStringDecoder dec(kCodePage);
+  if (!dec.isValid())
+    qFatal("Qt has no %s converter (built without ICU?)", kCodePage);
+  return dec;
+}
+
+// Bytes per BMP character in CP932; 0 for a character the code page lacks.
+// Learnt once from the converter itself, so it always agrees with EncodeAnsi.
+// The code page has nothing beyond the BMP.
+using TWidthTable = std::array<std::uint8_t, 0x10000>;
+
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+void FillTableSlowly(TWidthTable& table) {
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    if (IsSurrogate(char16_t(c))) {
+      table[c] = 0;
+      continue;
+    }
+    const char16_t ch = char16_t(c);
+    QStringEncoder enc = MakeEncoder();
+    const QByteArray bytes = enc.encode(QStringView(&ch, 1));
+    table[c] = enc.hasError() || bytes.isEmpty() ? 0 : std::uint8_t(bytes.size());
+  }
+}
+
+TWidthTable BuildTable() {
+  TWidthTable table{};
+  // One pass: every character followed by LF. ICU writes FC FC for a missing
+  // character (no real character encodes so) and nothing at all for the
+  // default-ignorable ones, so the LF keeps the output in step.
+  QString probe;
+  probe.reserve(2 * 0x10000);
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    if (IsSurrogate(char16_t(c)))
+      continue;
+    probe.append(QChar(char16_t(c)));
+    probe.append(QLatin1Char('\n'));
+  }
+  QStringEncoder enc = MakeEncoder();
+  const QByteArray out = enc.encode(probe);
+  const auto* b = reinterpret_cast<const uchar*>(out.constData());
+  const qsizetype n = out.size();
+  qsizetype pos = 0;
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    if (IsSurrogate(char16_t(c)))
+      continue;
+    if (pos >= n) {
+      FillTableSlowly(table);
+      return table;
+    }
+    if (c == '\n') {
+      table[c] = 1;
+      pos += 2;
+      continue;
+    }
+    if (b[pos] == '\n') {
+      table[c] = 0;
+      pos += 1;
+      continue;
+    }
+    const qsizetype len = IsLeadByte(b[pos]) ? 2 : 1;
+    if (pos + len >= n || b[pos + len] != '\n') {
+      FillTableSlowly(table);
+      return table;
+    }
+    const bool missing = len == 2 && b[pos] == 0xFC && b[pos + 1] == 0xFC;
+    table[c] = missing ? 0 : std::uint8_t(len);
+    pos += len + 1;
+  }
+  return table;
+}
+
+const TWidthTable& WidthTable() {
+  static const TWidthTable table = BuildTable();
+  return table;
+}
+
+// The text with every character the code page lacks (a surrogate pair counts
+// as one, a lone surrogate too) replaced by "?".
+QString ReplaceMissing(QStringView text) {
+  const TWidthTable& table = WidthTable();
+  QString clean;
+  clean.reserve(text.size());
+  const char16_t* p = text.utf16();
+  const char16_t* const end = p + text.size();
+  while (p < end) {
+    const char16_t c = *p;
+    if (c < 0x80) {
+      clean.append(QChar(c));
+      ++p;
+    } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+      clean.append(QLatin1Char('?'));
+      p += 2;
+    } else {
+      clean.append(table[c] ? QChar(c) : QLatin1Char('?'));
+      ++p;
+    }
+  }
+  return clean;
+}
+
+// ICU's CP932 table is IBM's: it swaps the control codes 1A, 1C and 7F
+// (1A <-> U+001C, 1C <-> U+007F, 7F <-> U+001A), where the Windows code page
+// maps them to themselves. None of them can be part of a double-byte
+// character, so they are put right around the converter.
+bool IsSwappedControl(uchar b) { return b == 0x1A || b == 0x1C || b == 0x7F; }
+
+bool HasSwappedControl(QByteArrayView bytes) {
+  return bytes.contains('\x1A') || bytes.contains('\x1C') || bytes.contains('\x7F');
+}
+
+// What ICU wrote for U+001A, U+001C and U+007F, made the Windows bytes.
+void FixSwappedControls(QByteArray& bytes) {
+  if (!HasSwappedControl(bytes))
+    return;
+  for (char& b : bytes) {
+    if (b == '\x7F')
+      b = '\x1A';
+    else if (b == '\x1A')
+      b = '\x1C';
+    else if (b == '\x1C')
+      b = '\x7F';
+  }
+}
+
+// ICU holds back an unfinished lead byte until more input comes, and Qt gives
+// no way to flush it; an LF (never a trail byte) makes it come out.
+void FinishDecode(QStringDecoder& dec, QString& text) {
+  QString tail = dec.decode(QByteArrayView("\n", 1));
+  tail.chop(1);
+  if (!tail.isEmpty())
+    text += tail;
+}
+
+// Decodes a piece holding none of the swapped control bytes onto the end of
+// out. In such a piece U+001A can only be ICU's mark for a bad byte.
+void AppendPiece(QStringDecoder& dec, QByteArrayView piece, QString& out) {
+  const qsizetype start = out.size();
+  out.resize(start + dec.requiredSpace(piece.size()));
+  QChar* end = dec.appendToBuffer(out.data() + start, piece);
+  const qsizetype mid = end - out.constData();
+  out.resize(mid + dec.requiredSpace(1));
+  end = dec.appendToBuffer(out.data() + mid, QByteArrayView("\n", 1));
+  out.resize(end - out.constData() - 1); // the LF
+  char16_t* p = reinterpret_cast<char16_t*>(out.data());
+  for (qsizetype i = start; i < out.size(); ++i) {
+    if (p[i] == 0x1A)
+      p[i] = QChar::ReplacementCharacter;
+  }
+}
+
+// The slow way, for bytes holding any of the swapped control codes: those are
+// taken as themselves and the pieces between them decoded on their own, so a
+// real SUB byte is never mistaken for ICU's mark.
+QString DecodeAroundControls(QByteArrayView bytes) {
+  QStringDecoder dec = MakeDecoder();
+  QString out;
+  out.reserve(bytes.size() + 2);
+  const auto* b = reinterpret_cast<const uchar*>(bytes.data());
+  const qsizetype n = bytes.size();
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= n; ++i) {
+    if (i < n && !IsSwappedControl(b[i]))
+      continue;
+    if (i > start)
+      AppendPiece(dec, bytes.sliced(start, i - start), out);
+    if (i < n)
+      out.append(QChar(b[i]));
+    start = i + 1;
+  }
+  return out;
+}
+
+// ICU marks a bad single byte with U+001A and an unassigned pair with U+FFFD;
+// both end up as U+FFFD. Trail bytes are 40..7E and 80..FC, so a bad lead byte
+// never swallows a comma, a quote or a line break: the layout of lines and
+// fields survives.
+QString DecodeCp932(QByteArrayView bytes) {
+  const bool controls = HasSwappedControl(bytes);
+  if (controls)
+    return DecodeAroundControls(bytes);
+  QStringDecoder dec = MakeDecoder();
+  QString text = dec.decode(bytes);
+  FinishDecode(dec, text);
+  if (dec.hasError())
+    text.replace(QChar(0x1A), QChar::ReplacementCharacter);
+  return text;
+}
+
+// UTF-16 by hand: Qt's decoder keeps an odd last byte back and lets lone
+// surrogates through; here both become U+FFFD.
+QString DecodeUtf16(QByteArrayView bytes, bool bigEndian) {
+  const auto* b = reinterpret_cast<const uchar*>(bytes.data());
+  const qsizetype units = bytes.size() / 2;
+  const bool odd = bytes.size() % 2 != 0;
+  QString out(units + (odd ? 1 : 0), Qt::Uninitialized);
+  char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+  auto unit = [&](qsizetype i) -> char16_t {
+    return bigEndian ? char16_t((b[2 * i] << 8) | b[2 * i + 1])
+                     : char16_t(b[2 * i] | (b[2 * i + 1] << 8));
+  };
+  for (qsizetype i = 0; i < units; ++i) {
+    const char16_t c = unit(i);
+    if (QChar::isHighSurrogate(c) && i + 1 < units && QChar::isLowSurrogate(unit(i + 1))) {
+      dst[i] = c;
+      dst[i + 1] = unit(i + 1);
+      ++i;
+    } else {
+      dst[i] = IsSurrogate(c) ? char16_t(QChar::ReplacementCharacter) : c;
+    }
+  }
+  if (odd)
+    dst[units] = QChar::ReplacementCharacter;
+  return out;
+}
+
+} // namespace
+
+QByteArray EncodeAnsi(QStringView text) {
+  QStringEncoder enc = MakeEncoder();
+  QByteArray out = enc.encode(text);
+  // Besides the reported errors, ICU drops U+FEFF without a word and keeps a
+  // high surrogate at the very end back for a low one that never comes.
+  const bool clean = !enc.hasError() && !text.contains(QChar(0xFEFF)) &&
+                     (text.isEmpty() || !QChar::isHighSurrogate(text.back().unicode()));
+  if (!clean) {
+    QStringEncoder again = MakeEncoder();
+    out = again.encode(ReplaceMissing(text));
+  }
+  FixSwappedControls(out);
+  return out;
+}
+
+QString DecodeFileText(const QByteArray& bytes) {
+  const QByteArrayView view(bytes);
+  if (view.startsWith("\xFF\xFE"))
+    return DecodeUtf16(view.sliced(2), false);
+  if (view.startsWith("\xFE\xFF"))
+    return DecodeUtf16(view.sliced(2), true);
+  if (view.startsWith("\xEF\xBB\xBF")) {
+    // Only the one mark is skipped; QString::fromUtf8 would eat a second.
+    QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                   QStringConverter::Flag::ConvertInitialBom);
+    return dec.decode(view.sliced(3));
+  }
+  return DecodeCp932(view);
+}
+
+int AnsiWidth(QStringView text) {
+  const char16_t* p = text.utf16();
+  const char16_t* const end = p + text.size();
+  qsizetype width = 0;
+  // Most texts are digits and ASCII; the table is needed only past them.
+  while (p < end && *p < 0x80)
+    ++p;
+  width = p - text.utf16();
+  if (p == end)
+    return int(width);
+  const TWidthTable& table = WidthTable();
+  while (p < end) {
+    const char16_t c = *p;
+    if (c < 0x80) {
+      width += 1;
+      ++p;
+    } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+      width += 1; // written as one "?"
+      p += 2;
+    } else {
+      width += table[c] ? table[c] : 1;
+      ++p;
+    }
+  }
+  return int(width);
+}
+
+void SplitLines(QStringView text, std::vector<QStringView>& lines) {
+  lines.clear();
+  const char16_t* const begin = text.utf16();
+  const char16_t* const end = begin + text.size();
+  const char16_t* start = begin;
+  const char16_t* p = begin;
+  while (p < end) {
+    const char16_t c = *p;
+    if (c != u'\r' && c != u'\n') {
+      ++p;
+      continue;
+    }
+    lines.emplace_back(start, p - start);
+    ++p;
+    if (c == u'\r' && p < end && *p == u'\n')
+      ++p;
+    start = p;
+  }
+  if (start < end)
+    lines.emplace_back(start, end - start);
+}
+
+} // namespace quorvin

@@ -1,0 +1,246 @@
+#include "core/documents/cp932text.h"
+
+#include "core/documents/qtprint.h"
+
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvin {
+namespace {
+
+QByteArray Bytes(std::initializer_list<int> values) {
+  QByteArray b;
+  for (int v : values)
+    b.append(char(v));
+  return b;
+}
+
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+// --- encoding --------------------------------------------------------------
+
+struct EncodeCase {
+  std::string name;
+  QString text;
+  QByteArray bytes;
+};
+
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+
+class EncodeAnsiTest : public testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodeAnsiTest, WritesCodePageBytesAndQuestionMarks) {
+  const EncodeCase& c = GetParam();
+  EXPECT_EQ(EncodeAnsi(c.text), c.bytes);
+  // The width of a text is the length of what gets written.
+  EXPECT_EQ(AnsiWidth(c.text), c.bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncodeAnsiTest,
+    testing::Values(
+        EncodeCase{"Empty", QString(), QByteArray()},
+        EncodeCase{"Ascii", u"1500,-3.25"_qs, "1500,-3.25"},
+        EncodeCase{"CommandLabels", u"　＋－×÷＝√"_qs,
+                   Bytes({0x81, 0x40, 0x81, 0x7B, 0x81, 0x7C, 0x81, 0x7E, 0x81, 0x80, 0x81,
+                          0x81, 0x81, 0xE3})},
+        EncodeCase{"MemoText", u"交通費"_qs, Bytes({0x8C, 0xF0, 0x92, 0xCA, 0x94, 0xEF})},
+        EncodeCase{"HalfWidthKana", u"ｱｲｳ"_qs, Bytes({0xB1, 0xB2, 0xB3})},
+        EncodeCase{"WindowsExtension", u"①"_qs, Bytes({0x87, 0x40})},
+        EncodeCase{"EuroSignBecomesQuestionMark", u"a€b"_qs, "a?b"},
+        EncodeCase{"SurrogatePairIsOneQuestionMark", u"a😀b"_qs, "a?b"},
+        EncodeCase{"TwoUnmappableInARow", u"😀€"_qs, "??"},
+        EncodeCase{"LoneHighSurrogateAtEnd", u"x"_qs + QChar(0xD800), "x?"},
+        EncodeCase{"LoneLowSurrogateInside", u"x"_qs + QChar(0xDC00) + u"y"_qs, "x?y"},
+        // ICU writes nothing at all for these; they must not vanish silently.
+        EncodeCase{"ByteOrderMarkCharacter", QChar(0xFEFF) + u"a"_qs, "?a"},
+        EncodeCase{"SoftHyphen", u"a\u00ADb"_qs, "a?b"},
+        EncodeCase{"ControlCodesAreThemselves", u"\x1A\x1C\x7F\t"_qs, "\x1A\x1C\x7F\t"},
+        EncodeCase{"ControlCodesBesideUnmappable", u"\x7F€\x1A"_qs, "\x7F?\x1A"},
+        EncodeCase{"UnmappableBetweenJapanese", u"交€費"_qs,
+                   Bytes({0x8C, 0xF0, '?', 0x94, 0xEF})}),
+    CaseName<EncodeCase>);
+
+// Every BMP character: the code page's bytes when ICU has them, otherwise one
+// "?"; and the width always equals that length.
+TEST(EncodeAnsiAllCharacters, MatchesConverterOrQuestionMark) {
+  int mismatches = 0;
+  for (char32_t c = 0; c < 0x10000 && mismatches < 10; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF)
+      continue;
+    const QString text = QString(QChar(char16_t(c)));
+    QStringEncoder icu("CP932");
+    QByteArray expected = icu.encode(text);
+    if (icu.hasError() || expected.isEmpty())
+      expected = "?";
+    // ICU swaps these three as IBM does; the Windows code page keeps them.
+    if (c == 0x1A || c == 0x1C || c == 0x7F)
+      expected = QByteArray(1, char(c));
+    const QByteArray got = EncodeAnsi(text);
+    const bool same = got == expected && AnsiWidth(text) == got.size();
+    EXPECT_TRUE(same) << "U+" << std::hex << unsigned(c);
+    mismatches += same ? 0 : 1;
+  }
+}
+
+TEST(EncodeAnsiLarge, OneUnmappableCharacterInALongText) {
+  QString text = QString(u"交通費,＋,200,"_qs).repeated(50000);
+  text.insert(text.size() / 2, u"😀"_qs);
+  const QByteArray bytes = EncodeAnsi(text);
+  EXPECT_EQ(bytes.count('?'), 1);
+  EXPECT_EQ(bytes.size(), AnsiWidth(text));
+  EXPECT_EQ(bytes.size(), 50000 * 14 + 1);
+}
+
+// --- decoding --------------------------------------------------------------
+
+struct DecodeCase {
+  std::string name;
+  QByteArray bytes;
+  QString text;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
+class DecodeFileTextTest : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeFileTextTest, Decodes) {
+  EXPECT_EQ(DecodeFileText(GetParam().bytes), GetParam().text);
+}
+
+const QChar kBad = QChar::ReplacementCharacter;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeFileTextTest,
+    testing::Values(
+        DecodeCase{"Empty", QByteArray(), QString()},
+        DecodeCase{"Cp932", Bytes({0x8C, 0xF0, ',', 0x81, 0x7B, ',', '2'}), u"交,＋,2"_qs},
+        DecodeCase{"Utf8Bom", Bytes({0xEF, 0xBB, 0xBF, 0xE4, 0xBA, 0xA4, ','}), u"交,"_qs},
+        DecodeCase{"Utf16LeBom", Bytes({0xFF, 0xFE, 0xA4, 0x4E, ',', 0}), u"交,"_qs},
+        DecodeCase{"Utf16BeBom", Bytes({0xFE, 0xFF, 0x4E, 0xA4, 0, ','}), u"交,"_qs},
+        DecodeCase{"OnlyBom", Bytes({0xEF, 0xBB, 0xBF}), QString()},
+        DecodeCase{"SecondBomIsText", Bytes({0xEF, 0xBB, 0xBF, 0xEF, 0xBB, 0xBF, 'a'}),
+                   QChar(0xFEFF) + u"a"_qs},
+        // Without a mark the bytes are CP932, even when they are UTF-8.
+        DecodeCase{"Utf8WithoutBomIsCp932", Bytes({'a', 0xC3}), u"aﾃ"_qs},
+        DecodeCase{"InvalidSingleBytes", Bytes({'a', 0x80, 'b', 0xA0, 'c', 0xFF}),
+                   u"a"_qs + kBad + u"b"_qs + kBad + u"c"_qs + kBad},
+        DecodeCase{"LeadByteBeforeComma", Bytes({0x82, ',', 'x'}), kBad + u",x"_qs},
+        DecodeCase{"LeadByteBeforeLineBreak", Bytes({0x82, '\r', '\n'}), kBad + u"\r\n"_qs},
+        DecodeCase{"LeadByteAtEnd", Bytes({'a', 0x82}), u"a"_qs + kBad},
+        DecodeCase{"UnassignedPair", Bytes({0x85, 0x40, 'z'}), kBad + u"z"_qs},
+        DecodeCase{"RealSubByteKept", Bytes({'a', 0x1A, 'b'}), u"a\x1A"_qs + u"b"_qs},
+        DecodeCase{"RealSubByteBesideInvalidBytes", Bytes({0x1A, 0x80, 0x82, 0x1A, 0x1A}),
+                   u"\x1A\xFFFD\xFFFD\x1A\x1A"_qs},
+        DecodeCase{"ControlCodesAreThemselves", Bytes({0x1C, 0x7F, 0x82, 0x7F, 0x8C, 0xF0, 0x80}),
+                   u"\x1C\x7F\xFFFD\x7F交\xFFFD"_qs},
+        DecodeCase{"NulByteKept", Bytes({'a', 0, 'b'}), QStringView(u"a\0b", 3).toString()},
+        DecodeCase{"Utf16OddByte", Bytes({0xFF, 0xFE, 'a', 0, 'b'}), u"a"_qs + kBad},
+        DecodeCase{"Utf16LoneSurrogates", Bytes({0xFE, 0xFF, 0xD8, 0x00, 0, 'a', 0xDC, 0x00}),
+                   kBad + u"a"_qs + kBad},
+        DecodeCase{"Utf16SurrogatePair", Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}),
+                   u"😀"_qs},
+        DecodeCase{"Utf8Invalid", Bytes({0xEF, 0xBB, 0xBF, 'a', 0xFF, 'b'}),
+                   u"a"_qs + kBad + u"b"_qs}),
+    CaseName<DecodeCase>);
+
+TEST(DecodeFileText, Utf8CutInsideACharacterKeepsAMark) {
+  const QString text = DecodeFileText(Bytes({0xEF, 0xBB, 0xBF, 'a', 0xE3, 0x81}));
+  ASSERT_GE(text.size(), 2);
+  EXPECT_EQ(text.front(), u'a');
+  EXPECT_EQ(text.back(), kBad);
+}
+
+// What the program writes, it reads back as it was.
+TEST(EncodeDecode, RoundTrip) {
+  const QString texts[] = {
+      u"　＋－×÷＝√"_qs,
+      u"=(%) MW MC M+ M- 　MR ＋MR ＋%"_qs,
+      u"見積もり（交通費）、\"東京, 大阪\" ｶﾀｶﾅ ①②"_qs,
+      u"<Quorvin作成>,,,\r\n<小数の処理>,,,\r\n"_qs,
+      u"\\~|"_qs,
+  };
+  for (const QString& text : texts)
+    EXPECT_EQ(DecodeFileText(EncodeAnsi(text)), text);
+}
+
+// --- widths ------------------------------------------------------------------
+
+TEST(AnsiWidth, CountsCodePageBytes) {
+  const struct {
+    QString text;
+    int width;
+  } cases[] = {
+      {QString(), 0},          {u"1500"_qs, 4},   {u"　"_qs, 2},
+      {u"＋MR"_qs, 4},         {u"=(%)"_qs, 4},   {u"ｱｲ"_qs, 2},
+      {u"交通費 200"_qs, 10},  {u"😀"_qs, 1},     {u"€"_qs, 1},
+      {QString(QChar(0xD800)), 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AnsiWidth(c.text), c.width) << c.text.toStdString();
+}
+
+// --- lines -------------------------------------------------------------------
+
+struct SplitCase {
+  std::string name;
+  QString text;
+  std::vector<QString> lines;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class SplitLinesTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitLinesTest, Splits) {
+  const SplitCase& c = GetParam();
+  std::vector<QStringView> lines{u"stale"};
+  SplitLines(c.text, lines);
+  std::vector<QString> got;
+  for (QStringView line : lines)
+    got.push_back(line.toString());
+  EXPECT_EQ(got, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitLinesTest,
+    testing::Values(
+        SplitCase{"EmptyTextHasNoLines", QString(), {}},
+        SplitCase{"OneLineWithoutBreak", u"a"_qs, {u"a"_qs}},
+        SplitCase{"FinalCrLfAddsNoLine", u"a\r\n"_qs, {u"a"_qs}},
+        SplitCase{"CrLf", u"a\r\nb"_qs, {u"a"_qs, u"b"_qs}},
+        SplitCase{"LoneCr", u"a\rb\r"_qs, {u"a"_qs, u"b"_qs}},
+        SplitCase{"LoneLf", u"a\nb\n"_qs, {u"a"_qs, u"b"_qs}},
+        SplitCase{"LfCrIsTwoBreaks", u"a\n\rb"_qs, {u"a"_qs, QString(), u"b"_qs}},
+        SplitCase{"CrCrLfIsTwoBreaks", u"a\r\r\nb"_qs, {u"a"_qs, QString(), u"b"_qs}},
+        SplitCase{"OnlyABreak", u"\r\n"_qs, {QString()}},
+        SplitCase{"EmptyLinesKept", u"\r\n\n\r"_qs, {QString(), QString(), QString()}},
+        SplitCase{"BlanksBelongToTheLine", u" a \r\n\t"_qs, {u" a "_qs, u"\t"_qs}}),
+    CaseName<SplitCase>);
+
+TEST(SplitLines, ViewsPointIntoTheText) {
+  const QString text = u"ab\r\ncd"_qs;
+  std::vector<QStringView> lines;
+  SplitLines(text, lines);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].data(), text.constData() + 4);
+}
+
+TEST(SplitLines, MillionLines) {
+  const QString text = QString(u"1,2,3,4\r\n"_qs).repeated(1000000) + u"last"_qs;
+  std::vector<QStringView> lines;
+  SplitLines(text, lines);
+  ASSERT_EQ(lines.size(), 1000001u);
+  EXPECT_EQ(lines[999999], u"1,2,3,4"_qs);
+  EXPECT_EQ(lines.back(), u"last"_qs);
+}
+
+} // namespace
+} // namespace quorvin
