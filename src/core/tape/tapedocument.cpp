@@ -124,6 +124,15 @@ void TapeDocument::SetMemoCell(int col, int row, const QString& text) {
   emit cellsChanged(row, row);
 }
 
+const QString& TapeDocument::Label(int row) const {
+  return row >= 0 && row < RowCount() ? FRows.Label(row) : EmptyString();
+}
+
+const TCalcRow& TapeDocument::Rec(int row) const {
+  static const TCalcRow empty;
+  return row >= 0 && row < RowCount() ? FRows.Rec(row) : empty;
+}
+
 const QString& TapeDocument::MemoCell(int col, int row) const {
   if (row < 0 || row >= RowCount() || (col != 1 && col != 3))
     return EmptyString();
@@ -409,43 +418,6 @@ void TapeDocument::LeaveTextEntry() {
 void TapeDocument::SetMemoLines(const QStringList& lines) {
   FMemoLines = lines;
   emit memoPaneChanged();
-}
-
-// ---- Typing ---------------------------------------------------------------------
-
-void TapeDocument::ClearTyping() {
-  FTyped.clear();
-  FTypedLen = 0;
-  FTypedPoint = false;
-}
-
-void TapeDocument::FinishTyping() {
-  TCalcRow& rec = FRows.Rec(FCurRow);
-  rec.Cmd += 10;
-  long double v = 0;
-  if (!ReadDecimal(FTyped, v))
-    v = 0;
-  rec.Value = v;
-  ClearTyping();
-  ShowRowValue(FCurRow);
-  emit cellsChanged(FCurRow, FCurRow);
-}
-
-void TapeDocument::CommitTyping() {
-  if (FTypedLen <= 0)
-    return;
-  FinishTyping();
-  if (FCurRow < FLastRow[1])
-    Recalc();
-}
-
-void TapeDocument::CommitAndRecalc() {
-  if (FTypedLen > 0)
-    FinishTyping();
-  if (FLastRow[1] > 0) {
-    Recalc();
-    SetDocState(TDocState::dsChanged);
-  }
 }
 
 // ---- Decimal processing ------------------------------------------------------

@@ -69,8 +69,9 @@ public:
   // Keeping FLastRow up to date is the caller's business (FindLastRow).
   void SetMemoCell(int col, int row, const QString& text);
   const QString& MemoCell(int col, int row) const;
-  const QString& Label(int row) const { return FRows.Label(row); }
-  const TCalcRow& Rec(int row) const { return FRows.Rec(row); }
+  // Rows outside the grid read as empty.
+  const QString& Label(int row) const;
+  const TCalcRow& Rec(int row) const;
 
   // ---- Tape model --------------------------------------------------------
   void SetRowFromText(const QString& label, const QString& number, int row);
@@ -126,14 +127,37 @@ public:
   QString StatusText(int panel) const { return FStatus[panel]; }
   const QString& FileName() const { return FFileName; }
 
-  // ---- Typing (the part the file writer and cell selection need) ----------
+  // ---- Number and command entry on the calculator row ----------------------
+  // Keys and commands typed on the tape. Each acts on FCurRow and only in the
+  // calculator cell mode; while an in-place editor is open the caller hands
+  // digits and commands to the editor instead. Refusals are information
+  // messages and change nothing.
   const QString& Typed() const { return FTyped; }
   int TypedLen() const { return FTypedLen; }
   bool TypedPoint() const { return FTypedPoint; }
+  void EnterDigit(QChar c);
+  void EnterZeros(const QString& zeros);
+  void EnterPercent();
+  bool PutCommand(int code, const QString& label);
+  void PutCommandAndCalc(int code, const QString& label);
+  void MemoryRecall();
+  // Tags of the memory, percent and zero commands (ActMMKey).
+  void MMKey(int tag);
+  // A menu or keypad key named by the first character of its caption.
+  void SoftKey(QChar c);
+  void SignChange();
+  // Backspace on the calculator row. True when the row has nothing left to
+  // take back and the delete command should run on the cell instead.
+  bool Bsp();
+  bool BackspaceTyping();
+  void ReopenNumber();
   void ClearTyping();
   void FinishTyping();
   void CommitTyping();
   void CommitAndRecalc();
+  // End and Home in the grid.
+  void KeyEnd();
+  void KeyHome();
 
   // ---- Engine -------------------------------------------------------------
   void Recalc();

@@ -26,3 +26,22 @@ inline const QString FileUnreadable = QStringLiteral(" ファイルが読めま�
 inline const QString FileNotSaved = QStringLiteral(" ファイルへの保存ができません。");
 
 } // namespace quorvin::texts
+
+namespace quorvin::texts {
+
+// Entry refusals.
+inline const QString DigitNotTyped = QStringLiteral("タイプした数値であれば、\r\n数字を追加できます。");
+inline const QString PercentOnMulDiv = QStringLiteral("「×」または「÷」に％命令は使えません。");
+inline const QString RecallNeedsEmpty =
+    QStringLiteral("ＭＲは数値を入力する命令です。\r\n数値部分を空白にしてください。");
+inline const QString SignNotTyped =
+    QStringLiteral("この数値はタイプしたものではないので、\r\n符号(+/-)を変えることはできません。");
+inline const QString SignTooLong = QStringLiteral("入力桁数を超えるので、「－」にすることはできません。");
+
+inline constexpr int kHelpDigitNotTyped = 120;
+inline constexpr int kHelpSignTooLong = 150;
+inline constexpr int kHelpSignNotTyped = 350;
+inline constexpr int kHelpRecall = 360;
+inline constexpr int kHelpPercentOnMulDiv = 370;
+
+} // namespace quorvin::texts
