@@ -107,6 +107,7 @@ QByteArray TapeDocument::BuildCalcFile() {
   QString label, number;
   for (int row = 1; row <= last; ++row) {
     GetRowText(row, label, number);
+    const qsizetype lineStart = text.size();
     AppendField(text, FLeft[row]);
     text += u',';
     AppendField(text, label);
@@ -114,6 +115,12 @@ QByteArray TapeDocument::BuildCalcFile() {
     AppendField(text, number);
     text += u',';
     AppendField(text, FRight[row]);
+    // A row that reads exactly like the decimal marker would end the rows
+    // there when the file is read back; its memo in quotes reads the same.
+    if (QStringView(text).mid(lineStart) == kDecimalMarker) {
+      text.truncate(lineStart);
+      text += u'"' + FLeft[row] + QLatin1String("\",,,");
+    }
     text += crlf;
   }
   text += kDecimalMarker + crlf;

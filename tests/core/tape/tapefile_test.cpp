@@ -106,6 +106,48 @@ TEST_F(TapeFile, RoundTripReproducesTheTape) {
   EXPECT_EQ(doc2.CurCol(), 2);
 }
 
+TEST_F(TapeFile, ARowLikeTheDecimalMarkerSurvivesSaving) {
+  doc.SetMemoCell(1, 1, "<小数の処理>");
+  doc.SetRowFromText("　", "5", 2);
+  doc.FindLastRow(1, 2);
+  const QString path = Path("marker.csv");
+  ASSERT_TRUE(doc.WriteCalcFile(path));
+  doc.CloseDocFile();
+  MessageRecorder msgs2;
+  DecimalSettings decimal2{msgs2};
+  TapeDocument doc2{msgs2, decimal2};
+  ASSERT_EQ(doc2.OpenCalcFile(path), TapeDocument::TOpenResult::Opened);
+  EXPECT_EQ(doc2.MemoCell(1, 1), "<小数の処理>");
+  EXPECT_EQ(doc2.Rec(2).Value, 5);
+}
+
+// Inputs the fuzzer found: each opens or is refused, and what opens saves to a
+// file that opens again with the same rows.
+TEST_F(TapeFile, FuzzerFindingsStayFixed) {
+  const QDir fixtures(QStringLiteral(QUORVIN_TEST_DATA) + "/fuzz");
+  const QStringList names = fixtures.entryList({"*.csv"}, QDir::Files);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names) {
+    MessageRecorder m1;
+    DecimalSettings d1{m1};
+    d1.FLookUpPresets = false;
+    TapeDocument first{m1, d1};
+    const QString copy = Path(name);
+    QFile::copy(fixtures.filePath(name), copy);
+    if (first.OpenCalcFile(copy) != TapeDocument::TOpenResult::Opened)
+      continue;
+    const QString saved = Path("saved-" + name);
+    ASSERT_TRUE(first.WriteCalcFile(saved)) << name.toStdString();
+    first.CloseDocFile();
+    MessageRecorder m2;
+    DecimalSettings d2{m2};
+    d2.FLookUpPresets = false;
+    TapeDocument second{m2, d2};
+    ASSERT_EQ(second.OpenCalcFile(saved), TapeDocument::TOpenResult::Opened) << name.toStdString();
+    EXPECT_EQ(second.LastUsedRow(), first.LastUsedRow()) << name.toStdString();
+  }
+}
+
 TEST_F(TapeFile, OpenedFileStaysLockedAcrossSaves) {
   const QString path = Path("held.csv");
   doc.SetRowFromText("　", "1", 1);
