@@ -80,6 +80,9 @@ public:
   void EndTapeWrite(int col);
 
 private:
+  // Several cells are selected: the grid's own editor stays off.
+  void EnterRange();
+
   TapeDocument& FDoc;
   MessageSink& FMessages;
   QList<TGridRect> FSelRects;
