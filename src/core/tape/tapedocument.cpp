@@ -15,14 +15,20 @@ namespace {
 
 // Labels that many rows carry share one string.
 const QString& SharedLabel(const QString& label) {
-  static const QString* const kShared[] = {
-      &labels::Open,     &labels::Add,      &labels::Sub,      &labels::Mul,
-      &labels::Div,      &labels::Equal,    &labels::EqualPct, &labels::Sqrt,
-      &labels::MemWrite, &labels::MemClear, &labels::MemAdd,   &labels::MemSub,
-      &labels::MemRecall};
-  for (const QString* s : kShared)
-    if (*s == label)
-      return *s;
+  static const QString* const kShort[] = {&labels::Open, &labels::Add,   &labels::Sub,
+                                          &labels::Mul,  &labels::Div,   &labels::Equal,
+                                          &labels::Sqrt};
+  static const QString* const kLong[] = {&labels::EqualPct, &labels::MemWrite, &labels::MemClear,
+                                         &labels::MemAdd,   &labels::MemSub,   &labels::MemRecall};
+  if (label.size() == 1) {
+    for (const QString* s : kShort)
+      if (s->at(0) == label.at(0))
+        return *s;
+  } else if (label.size() <= 4) {
+    for (const QString* s : kLong)
+      if (*s == label)
+        return *s;
+  }
   return label;
 }
 
@@ -42,6 +48,11 @@ const QString& OperatorLabel(int op) {
 // ---- TRowList ---------------------------------------------------------------
 
 void TRowList::SetLabel(int row, const QString& label) { FLabels[row] = SharedLabel(label); }
+
+void TRowList::Reserve(int count) {
+  FRecs.reserve(count);
+  FLabels.reserve(count);
+}
 
 void TRowList::Resize(int count) {
   FRecs.resize(count);
@@ -196,10 +207,10 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
   }
 
   if (!number.isEmpty()) {
-    QString digits = number;
-    digits.remove(u',');
     long double v = 0;
-    if (!ReadDecimal(digits, v))
+    const bool read = number.contains(u',') ? ReadDecimal(QString(number).remove(u','), v)
+                                            : ReadDecimal(number, v);
+    if (!read)
       v = 0; // unreadable numbers count as 0
     rec.Value = v;
     ShowRowValue(row);

@@ -49,6 +49,7 @@ public:
   TCalcRow& Rec(int row) { return FRecs[row]; }
   void SetLabel(int row, const QString& label);
   void Resize(int count);
+  void Reserve(int count);
 
 private:
   std::vector<TCalcRow> FRecs;

@@ -61,7 +61,6 @@ TapeDocument::TOpenResult TapeDocument::OpenCalcFile(const QString& path) {
   QStringList memo;
   QString fields[4];
   for (qsizetype i = marks.Memo + 1; i < marks.RowHeader; ++i) {
-    fields[0].clear();
     ReadFields(content.Lines[i], fields, 1);
     memo.append(fields[0]);
   }
@@ -69,9 +68,7 @@ TapeDocument::TOpenResult TapeDocument::OpenCalcFile(const QString& path) {
 
   int row = 1;
   for (qsizetype i = marks.RowHeader + 1; i < marks.Decimal; ++i, ++row) {
-    for (QString& f : fields)
-      f.clear();
-    ReadFields(content.Lines[i], fields, 4);
+    ReadFields(content.Lines[i], fields, 4); // reuses the fields' buffers
     FLeft[row] = std::move(fields[0]);
     SetRowFromText(fields[1], fields[2], row);
     FRight[row] = std::move(fields[3]);
@@ -158,6 +155,11 @@ void TapeDocument::PrepareTape(int rowCount) {
   FSel.DropSelection();
   ClearAll();
   ResetDocument();
+  // Room for the row after the last, where the cursor goes, without copying
+  // the whole tape once more when it is added.
+  FRows.Reserve(rowCount + 2 + 2 * FVisibleRows);
+  FLeft.reserve(rowCount + 2 + 2 * FVisibleRows);
+  FRight.reserve(rowCount + 2 + 2 * FVisibleRows);
   EnsureRows(rowCount);
 }
 

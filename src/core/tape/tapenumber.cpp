@@ -47,9 +47,75 @@ locale_t CLocale() {
   return loc;
 }
 
+// Powers of ten up to 10^27 are exact in the 64-bit significand.
+constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                  1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+
+// The common case without printf: 10^-5 <= |value| < 10^15. Scales the value
+// to a whole number of 15 significant digits (14 decimals at most) and rounds
+// it; a value too close to a half to round safely in 80 bits is left to the
+// exact conversion. Returns -1 when it does not apply.
+int FormatFast(char* buf, TNumberStyle style, long double value) {
+  const long double av = std::fabs(value);
+  if (!(av >= 1e-5L && av < 1e15L))
+    return -1;
+  int exponent = 0; // floor(log10(av))
+  if (av >= 1) {
+    while (exponent < 14 && av >= kPow10[exponent + 1])
+      ++exponent;
+  } else {
+    exponent = -1;
+    while (exponent > -5 && av * kPow10[-exponent] < 1)
+      --exponent;
+  }
+  const int decimals = exponent >= 0 ? 14 - exponent : 14;
+  const long double scaled = av * kPow10[decimals];
+  unsigned long long whole = static_cast<unsigned long long>(scaled);
+  const long double frac = scaled - static_cast<long double>(whole);
+  // The product carries an error of about 1e-4 at 15 digits.
+  if (std::fabs(frac - 0.5L) < 1e-3L)
+    return -1;
+  if (frac > 0.5L)
+    ++whole;
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  while (n <= decimals)
+    digits[n++] = '0'; // leading zeros of a value below 1
+  // digits holds the number backwards; the last `decimals` are the fraction.
+  char intPart[24];
+  const int intLen = n - decimals;
+  for (int i = 0; i < intLen; ++i)
+    intPart[i] = digits[n - 1 - i];
+  char frac14[16];
+  int fracLen = 0;
+  for (int i = decimals - 1; i >= 0; --i)
+    frac14[fracLen++] = digits[i];
+  while (fracLen > 0 && frac14[fracLen - 1] == '0')
+    --fracLen;
+  if (fracLen > 9)
+    fracLen = 9; // cut, not rounded
+  const bool zero = intLen == 1 && intPart[0] == '0' && fracLen == 0;
+  return Compose(buf, value < 0 && !zero, intPart, intLen, frac14, fracLen,
+                 style == TNumberStyle::WithSeparators);
+}
+
 } // namespace
 
 int FormatTapeNumber(char* buf, TNumberStyle style, long double value) {
+  if (value == kErrorSentinel)
+    return CopyText(buf, "0");
+  if (!std::isfinite(value))
+    return CopyText(buf, "?");
+  const int fast = FormatFast(buf, style, value);
+  return fast >= 0 ? fast : FormatTapeNumberExact(buf, style, value);
+}
+
+int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value) {
   if (value == kErrorSentinel)
     return CopyText(buf, "0");
   if (!std::isfinite(value))
@@ -114,8 +180,6 @@ bool ReadDecimal(QStringView text, long double& value) {
   if (i == end || end - i > 4000)
     return false;
 
-  std::string ascii;
-  ascii.reserve(static_cast<size_t>(end - i));
   qsizetype k = i;
   auto digitsAt = [&](qsizetype& pos) {
     const qsizetype start = pos;
@@ -141,10 +205,55 @@ bool ReadDecimal(QStringView text, long double& value) {
   }
   if (k != end)
     return false;
+  // Up to 19 digits without exponent: the digits are exact in 64 bits and one
+  // division by an exact power of ten rounds correctly, as strtold would.
+  {
+    unsigned long long mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool afterPoint = false;
+    bool simple = true;
+    qsizetype j = i;
+    const bool negative = text[j] == u'-';
+    if (text[j] == u'+' || text[j] == u'-')
+      ++j;
+    for (; j < end; ++j) {
+      const char16_t c = text[j].unicode();
+      if (c == u'.') {
+        afterPoint = true;
+      } else if (c >= u'0' && c <= u'9') {
+        if (digits == 0 && c == u'0' && !afterPoint)
+          continue; // leading zeros do not count
+        if (++digits > 19) {
+          simple = false;
+          break;
+        }
+        mantissa = mantissa * 10 + (c - u'0');
+        decimals += afterPoint ? 1 : 0;
+      } else {
+        simple = false; // an exponent
+        break;
+      }
+    }
+    if (simple) {
+      const long double v = static_cast<long double>(mantissa) / kPow10[decimals];
+      value = negative ? -v : v;
+      return true;
+    }
+  }
+  // The text is plain ASCII now; most numbers fit the stack buffer.
+  char small[64];
+  std::string large;
+  char* ascii = small;
+  if (end - i >= qsizetype(sizeof small)) {
+    large.resize(static_cast<size_t>(end - i));
+    ascii = large.data();
+  }
   for (qsizetype j = i; j < end; ++j)
-    ascii.push_back(static_cast<char>(text[j].unicode()));
+    ascii[j - i] = static_cast<char>(text[j].unicode());
+  ascii[end - i] = '\0';
 
-  const long double v = strtold_l(ascii.c_str(), nullptr, CLocale());
+  const long double v = strtold_l(ascii, nullptr, CLocale());
   if (!std::isfinite(v))
     return false;
   value = v;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace quorvin {
 namespace {
 
@@ -42,6 +45,32 @@ TEST(FormatTapeNumber, WritesFifteenDigitsAndCutsAfterNineDecimals) {
     EXPECT_EQ(FormatTapeNumber(c.style, c.value).toStdString(), c.text) << c.name;
 }
 
+TEST(FormatTapeNumber, FastPathAgreesWithTheExactConversion) {
+  // Values of every magnitude the tape shows, with many digits, near halves
+  // and near powers of ten.
+  std::mt19937_64 rng(20261215);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  char fast[kNumberBufSize], exact[kNumberBufSize];
+  for (int i = 0; i < 200000; ++i) {
+    const int exponent = static_cast<int>(rng() % 22) - 6; // 1e-6 .. 1e15
+    long double v = static_cast<long double>(unit(rng)) * 10.0L;
+    for (int e = 0; e < std::abs(exponent); ++e)
+      v = exponent > 0 ? v * 10 : v / 10;
+    if (i % 7 == 0)
+      v = std::round(v * 1000) / 1000; // short decimals
+    if (i % 11 == 0)
+      v = std::nextafter(std::pow(10.0L, exponent), 0.0L);
+    if (rng() & 1)
+      v = -v;
+    for (TNumberStyle style : {TNumberStyle::Plain, TNumberStyle::WithSeparators}) {
+      const int n = FormatTapeNumber(fast, style, v);
+      const int m = FormatTapeNumberExact(exact, style, v);
+      ASSERT_EQ(std::string(fast, n), std::string(exact, m))
+          << "value " << static_cast<double>(v);
+    }
+  }
+}
+
 TEST(ReadDecimal, ReadsPlainDecimalsOnly) {
   struct {
     const char* text;
@@ -59,6 +88,24 @@ TEST(ReadDecimal, ReadsPlainDecimalsOnly) {
     if (c.ok) {
       EXPECT_EQ(v, c.value) << c.text;
     }
+  }
+}
+
+TEST(ReadDecimal, AgreesWithTheCLibrary) {
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 100000; ++i) {
+    std::string text = (rng() & 1) ? "-" : "";
+    const int intDigits = static_cast<int>(rng() % 13);
+    const int fracDigits = static_cast<int>(rng() % 14);
+    for (int d = 0; d < intDigits; ++d)
+      text += static_cast<char>('0' + rng() % 10);
+    if (intDigits == 0 || fracDigits > 0)
+      text += ".";
+    for (int d = 0; d < fracDigits || (intDigits == 0 && d == 0); ++d)
+      text += static_cast<char>('0' + rng() % 10);
+    long double v = 0;
+    ASSERT_TRUE(ReadDecimal(QString::fromStdString(text), v)) << text;
+    EXPECT_EQ(v, std::strtold(text.c_str(), nullptr)) << text;
   }
 }
 
