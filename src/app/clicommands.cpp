@@ -2,8 +2,13 @@
 
 #include "core/decimal/decimalsettings.h"
 #include "core/decimal/roundrule.h"
+#include "core/documents/formula.h"
+#include "core/platform/clipboard.h"
 #include "core/platform/messages.h"
+#include "core/platform/trashintake.h"
+#include "core/tape/tapecontroller.h"
 #include "core/tape/tapedocument.h"
+#include "core/tape/tapenumber.h"
 
 #include <functional>
 #include <map>
@@ -21,6 +26,15 @@ const char* const kUsage =
     "      (or write it to OUT.csv). CODE is a nine-digit decimal-processing code\n"
     "      that replaces the one stored in the file.\n"
     "\n"
+    "  keys [--decimal CODE] KEYS\n"
+    "      type KEYS on an empty tape and print what the tape then shows. KEYS holds\n"
+    "      0-9 . + - * / % = and newline as typed in a calculator cell, and\n"
+    "      {Enter} {BS} {Del} {00} {000} {MR} {M+} {M-} {MW} {MC} {=%} {Sqrt} {Sign}\n"
+    "      {Up} {Down} {Home} {End} {AC}.\n"
+    "\n"
+    "  eval FORMULA\n"
+    "      work out a horizontal formula such as 12円×3個＋500 and print its answer.\n"
+    "\n"
     "  --help   show this text\n";
 
 int Usage(QTextStream& err, const QString& problem) {
@@ -31,42 +45,220 @@ int Usage(QTextStream& err, const QString& problem) {
 }
 
 // The tape as the grid shows it, one line a row, then memory and the errors.
-void PrintTape(const TapeDocument& doc, const MessageRecorder& msgs, QTextStream& out) {
+void PrintRows(const TapeDocument& doc, QTextStream& out) {
   const int last = doc.LastUsedRow();
   for (int row = 1; row <= last; ++row) {
     out << row << '\t' << doc.CellText(1, row) << '\t' << doc.CellText(2, row) << '\t'
         << doc.CellText(3, row) << '\n';
   }
+}
+
+void PrintTape(const TapeDocument& doc, const MessageRecorder& msgs, QTextStream& out) {
+  PrintRows(doc, out);
   out << "M\t" << doc.StatusText(3) << '\n';
   for (const TMsgRecord& m : msgs.Messages())
     out << "ERROR\t" << m.Text << '\n';
 }
 
-int Recalc(const QStringList& args, QTextStream& out, QTextStream& err) {
-  QString code, output, file;
-  bool haveCode = false;
+// Options shared by the commands: --decimal CODE, -o OUT and positional words.
+struct Options {
+  QString Code;
+  bool HaveCode = false;
+  QString Output;
+  QStringList Words;
+};
+
+// Parses args; an empty problem text means success. allowOutput tells
+// whether -o is accepted.
+QString ParseOptions(const QStringList& args, bool allowOutput, Options& opt, bool& help) {
+  help = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
-    if (a == u"--decimal" || a == u"-o") {
+    if (a == u"--decimal" || (allowOutput && a == u"-o")) {
       if (i + 1 >= args.size())
-        return Usage(err, a + " needs a value");
-      (a == u"-o" ? output : code) = args[++i];
-      haveCode = haveCode || a == u"--decimal";
+        return a + " needs a value";
+      if (a == u"-o") {
+        opt.Output = args[++i];
+      } else {
+        opt.Code = args[++i];
+        opt.HaveCode = true;
+      }
     } else if (a == u"--help") {
-      out << kUsage;
-      return 0;
-    } else if (a.startsWith(u'-') && a.size() > 1) {
-      return Usage(err, "unknown option " + a);
-    } else if (file.isEmpty()) {
-      file = a;
+      help = true;
+    } else if (a.startsWith(u"--") || (allowOutput && a.startsWith(u'-') && a.size() > 1)) {
+      // KEYS may well begin with "-" (the minus key), so only "--" names an
+      // option there.
+      return "unknown option " + a;
     } else {
-      return Usage(err, "only one file can be given");
+      opt.Words << a;
     }
   }
-  if (file.isEmpty())
-    return Usage(err, "recalc needs a file");
-  if (haveCode && !IsValidDecimalCode(code))
-    return Usage(err, "the decimal code must be nine hexadecimal digits: " + code);
+  if (opt.HaveCode && !IsValidDecimalCode(opt.Code))
+    return "the decimal code must be nine hexadecimal digits: " + opt.Code;
+  return {};
+}
+
+// One key of a KEYS string: a plain character or a {Token}.
+struct Key {
+  QChar Char;    // when Token is empty
+  QString Token;
+};
+
+bool SplitKeys(const QString& keys, std::vector<Key>& out, QString& problem) {
+  static const QString kPlain = QStringLiteral("0123456789.+-*/%=\n");
+  static const QStringList kTokens = {"Enter", "BS",  "Del",  "00",   "000", "MR",
+                                      "M+",    "M-",  "MW",   "MC",   "=%",  "Sqrt",
+                                      "Sign",  "Up",  "Down", "Home", "End", "AC"};
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    const QChar c = keys[i];
+    if (c == u'{') {
+      const qsizetype close = keys.indexOf(u'}', i + 1);
+      const QString token = close < 0 ? keys.mid(i + 1) : keys.mid(i + 1, close - i - 1);
+      if (close < 0 || !kTokens.contains(token)) {
+        problem = "unknown key {" + token + (close < 0 ? "" : "}");
+        return false;
+      }
+      out.push_back({QChar(), token});
+      i = close;
+    } else if (kPlain.contains(c)) {
+      out.push_back({c, {}});
+    } else {
+      problem = QStringLiteral("unknown key %1").arg(c);
+      return false;
+    }
+  }
+  return true;
+}
+
+void PressKey(TapeController& ctrl, const Key& key) {
+  TapeDocument& doc = ctrl.Doc();
+  if (key.Token.isEmpty()) {
+    if (key.Char == u'\n') {
+      ctrl.GridKey(TGridKey::Enter);
+      ctrl.GridChar(u'\r');
+    } else {
+      ctrl.GridChar(key.Char);
+    }
+    return;
+  }
+  const QString& t = key.Token;
+  if (t == u"Enter") {
+    ctrl.GridKey(TGridKey::Enter);
+    ctrl.GridChar(u'\r');
+  } else if (t == u"BS") {
+    ctrl.GridKey(TGridKey::Backspace);
+  } else if (t == u"Del") {
+    ctrl.ActC();
+  } else if (t == u"00") {
+    ctrl.MMKey(100);
+  } else if (t == u"000") {
+    ctrl.MMKey(1000);
+  } else if (t == u"MR") {
+    ctrl.MMKey(cmdMemRecall);
+  } else if (t == u"M+") {
+    ctrl.MMKey(cmdMemAdd);
+  } else if (t == u"M-") {
+    ctrl.MMKey(cmdMemSub);
+  } else if (t == u"MW") {
+    ctrl.MMKey(cmdMemWrite);
+  } else if (t == u"MC") {
+    ctrl.MMKey(cmdMemClear);
+  } else if (t == u"=%") {
+    ctrl.MMKey(cmdEqualPct);
+  } else if (t == u"Sqrt") {
+    ctrl.MMKey(cmdSqrt);
+  } else if (t == u"Sign") {
+    ctrl.SignExecute();
+  } else if (t == u"Up" || t == u"Down") {
+    ctrl.GridKey(t == u"Up" ? TGridKey::Up : TGridKey::Down);
+    const int row = doc.CurCellRow() + (t == u"Up" ? -1 : 1);
+    if (row >= 1)
+      doc.SetCurrentCell(2, row);
+  } else if (t == u"Home") {
+    ctrl.GridKey(TGridKey::Home);
+  } else if (t == u"End") {
+    ctrl.GridKey(TGridKey::End);
+  } else if (t == u"AC") {
+    ctrl.ActAC();
+  }
+}
+
+int Keys(const QStringList& args, QTextStream& out, QTextStream& err) {
+  Options opt;
+  bool help = false;
+  const QString problem = ParseOptions(args, false, opt, help);
+  if (help) {
+    out << kUsage;
+    return 0;
+  }
+  if (!problem.isEmpty())
+    return Usage(err, problem);
+  if (opt.Words.size() != 1)
+    return Usage(err, "keys needs one KEYS argument");
+  std::vector<Key> keys;
+  QString keyProblem;
+  if (!SplitKeys(opt.Words.first(), keys, keyProblem)) {
+    err << "quorvin-cli: " << keyProblem << '\n';
+    return 2;
+  }
+
+  MessageRecorder msgs;
+  DecimalSettings decimal(msgs);
+  decimal.FLookUpPresets = false;
+  if (opt.HaveCode)
+    decimal.FDecimalCode = opt.Code.toUpper();
+  TapeDocument doc(msgs, decimal);
+  doc.ApplyDecimalCode();
+  MemoryClipboard clipboard;
+  TrashRecorder trash;
+  TapeController ctrl(doc, clipboard, trash, msgs);
+  doc.SetCurrentCell(2, 1);
+  for (const Key& key : keys)
+    PressKey(ctrl, key);
+
+  for (const TMsgRecord& m : msgs.Messages()) {
+    QString text = m.Text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    out << "MSG\t" << text << '\n';
+  }
+  PrintRows(doc, out);
+  out << "CUR\t" << doc.CurRow() << '\n';
+  out << "M\t" << doc.StatusText(3) << '\n';
+  return 0;
+}
+
+int Eval(const QStringList& args, QTextStream& out, QTextStream& err) {
+  if (args.size() == 1 && args.first() == u"--help") {
+    out << kUsage;
+    return 0;
+  }
+  if (args.size() != 1)
+    return Usage(err, "eval needs one FORMULA argument");
+  long double value = 0;
+  if (!EvaluateFormula(CleanFormula(args.first()), value)) {
+    err << "式が間違っています。" << '\n';
+    return 1;
+  }
+  out << FormatTapeNumber(TNumberStyle::Plain, value) << '\n';
+  return 0;
+}
+
+int Recalc(const QStringList& args, QTextStream& out, QTextStream& err) {
+  Options opt;
+  bool help = false;
+  const QString problem = ParseOptions(args, true, opt, help);
+  if (help) {
+    out << kUsage;
+    return 0;
+  }
+  if (!problem.isEmpty())
+    return Usage(err, problem);
+  if (opt.Words.size() != 1)
+    return Usage(err, opt.Words.isEmpty() ? "recalc needs a file" : "only one file can be given");
+  const QString& file = opt.Words.first();
+  const QString& output = opt.Output;
+  const QString& code = opt.Code;
+  const bool haveCode = opt.HaveCode;
 
   MessageRecorder msgs;
   DecimalSettings decimal(msgs);
@@ -110,7 +302,7 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 0;
   }
   const std::map<QString, std::function<int(const QStringList&, QTextStream&, QTextStream&)>>
-      commands{{"recalc", Recalc}};
+      commands{{"recalc", Recalc}, {"keys", Keys}, {"eval", Eval}};
   const auto it = commands.find(command);
   if (it == commands.end())
     return Usage(err, "unknown command " + command);
