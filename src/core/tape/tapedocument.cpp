@@ -421,6 +421,15 @@ void TapeDocument::SetDocState(TDocState state) {
   emit titleChanged(FTitle);
 }
 
+void TapeDocument::SetFileName(const QString& path) {
+  FFileName = path;
+  // While text is typed the title keeps the mark of the state before it.
+  const TDocState shown = FDocState == TDocState::dsTextEntry ? FSavedDocState : FDocState;
+  const QString mark = shown == TDocState::dsChanged ? texts::ChangedMark : QString();
+  FTitle = QFileInfo(FFileName).fileName() + mark + texts::TitleSuffix;
+  emit titleChanged(FTitle);
+}
+
 void TapeDocument::LeaveTextEntry() {
   if (FDocState == TDocState::dsTextEntry)
     SetDocState(FSavedDocState);

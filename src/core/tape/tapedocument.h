@@ -127,6 +127,9 @@ public:
   QString Title() const { return FTitle; }
   QString StatusText(int panel) const { return FStatus[panel]; }
   const QString& FileName() const { return FFileName; }
+  // Binds the tape to a new name after it was written there (save as); the
+  // title follows at once.
+  void SetFileName(const QString& path);
 
   // ---- Number and command entry on the calculator row ----------------------
   // Keys and commands typed on the tape. Each acts on FCurRow and only in the
