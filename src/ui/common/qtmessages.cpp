@@ -1,0 +1,85 @@
+#include "ui/common/qtmessages.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+namespace quorvin {
+
+QtMessageSink::QtMessageSink(QWidget* anchor, std::function<void(int)> showHelp)
+    : FAnchor(anchor), FShowHelp(std::move(showHelp)) {}
+
+TMsgButton QtMessageSink::ShowMsg(const TMsgRecord& msg) {
+  QMessageBox box(FAnchor);
+  box.setWindowTitle(QStringLiteral("Quorvin"));
+  QString text = msg.Text;
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  box.setText(text);
+  switch (msg.Kind) {
+  case TMsgKind::mkError: box.setIcon(QMessageBox::Critical); break;
+  case TMsgKind::mkConfirmation: box.setIcon(QMessageBox::Question); break;
+  case TMsgKind::mkInformation: box.setIcon(QMessageBox::Information); break;
+  }
+  struct Pair {
+    TMsgButton Ours;
+    QMessageBox::StandardButton Qt;
+  };
+  const Pair pairs[] = {{mbOK, QMessageBox::Ok},
+                        {mbYes, QMessageBox::Yes},
+                        {mbNo, QMessageBox::No},
+                        {mbCancel, QMessageBox::Cancel}};
+  for (const Pair& p : pairs)
+    if (msg.Buttons & p.Ours)
+      box.addButton(p.Qt);
+  QPushButton* help = nullptr;
+  if (msg.Buttons & mbHelp)
+    help = box.addButton(QStringLiteral("ヘルプ"), QMessageBox::HelpRole);
+  if (help) {
+    // Help opens the topic and leaves the box up.
+    help->disconnect();
+    QObject::connect(help, &QAbstractButton::clicked, &box,
+                     [this, ctx = msg.HelpContext] { FShowHelp(ctx); });
+  }
+  if (FAnchor) {
+    const QRect g = FAnchor->window()->frameGeometry();
+    box.move(g.left() + g.width() / 2 - 170, g.top() + g.height() / 2 - 50);
+  }
+  box.exec();
+  const auto clicked = box.standardButton(box.clickedButton());
+  for (const Pair& p : pairs)
+    if (clicked == p.Qt)
+      return p.Ours;
+  return (msg.Buttons & mbCancel) ? mbCancel : mbOK;
+}
+
+void FitToWorkArea(QWidget* window) {
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  const QRect area = screen->availableGeometry();
+  QRect g = window->geometry();
+  if (g.width() < area.width()) {
+    if (g.left() < area.left())
+      g.moveLeft(area.left());
+    if (g.right() > area.right())
+      g.moveRight(area.right());
+  } else {
+    g.setLeft(area.left());
+    g.setWidth(area.width());
+  }
+  if (g.height() < area.height()) {
+    if (g.top() < area.top())
+      g.moveTop(area.top());
+    if (g.bottom() > area.bottom())
+      g.moveBottom(area.bottom());
+  } else {
+    g.setTop(area.top());
+    g.setHeight(area.height());
+  }
+  window->setGeometry(g);
+}
+
+} // namespace quorvin

@@ -1,0 +1,30 @@
+#pragma once
+// The message boxes of every window: a TMsgRecord shown as a QMessageBox near
+// the middle of the given window, with a Help button that opens the help
+// viewer at the record's help context.
+
+#include "core/platform/messages.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace quorvin {
+
+class QtMessageSink : public MessageSink {
+public:
+  // showHelp opens the help at a context number.
+  QtMessageSink(QWidget* anchor, std::function<void(int)> showHelp);
+  TMsgButton ShowMsg(const TMsgRecord& msg) override;
+  void SetAnchor(QWidget* anchor) { FAnchor = anchor; }
+
+private:
+  QWidget* FAnchor;
+  std::function<void(int)> FShowHelp;
+};
+
+// Keeps a window inside the work area of its screen: moved in when it sticks
+// out, shrunk to the work area when it is larger.
+void FitToWorkArea(QWidget* window);
+
+} // namespace quorvin

@@ -1,0 +1,177 @@
+#include "ui/help/helpviewer.h"
+
+#include "ui/icons/actionicons.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPixmap>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+// The pages are compiled into whichever binary links the ui library; a static library
+// keeps them only when someone refers to them, which this does.
+static void InitHelpResources() {
+  Q_INIT_RESOURCE(help);
+}
+
+namespace quorvin {
+
+namespace {
+
+constexpr std::array<THelpTopic, 22> kTopics{{
+    {0, "index.html", nullptr},        {10, "newcalc.html", nullptr},
+    {70, "calcentry.html", nullptr},   {120, "entrynotes.html", "c120"},
+    {150, "entrynotes.html", "c150"},  {160, "files.html", nullptr},
+    {180, "calcfile.html", nullptr},   {220, "delete.html", nullptr},
+    {240, "cells.html", "c240"},       {250, "cells.html", "c250"},
+    {260, "undo.html", nullptr},       {270, "clipboard.html", "c270"},
+    {280, "clipboard.html", "c280"},   {290, "clipboard.html", "c290"},
+    {350, "entrynotes.html", "c350"},  {360, "entrynotes.html", "c360"},
+    {370, "entrynotes.html", "c370"},  {440, "decimal.html", nullptr},
+    {455, "calcerror.html", nullptr},  {640, "internal.html", nullptr},
+    {1170, "selection.html", nullptr}, {1200, "yokokeisan.html", nullptr},
+}};
+
+const QString kPageBase = QStringLiteral("qrc:/help/");
+
+// Pages show the pictures of the tool bar buttons they talk about:
+// <img src="icon:ActFileOpen"> and <img src="image:33"> come from the icon drawing,
+// so the help and the tool bars always show the same pictures.
+class HelpBrowser : public QTextBrowser {
+public:
+  using QTextBrowser::QTextBrowser;
+
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (type == QTextDocument::ImageResource) {
+      if (name.scheme() == QLatin1String("icon"))
+        return ActionIcon(name.path()).pixmap(16, 16);
+      if (name.scheme() == QLatin1String("image"))
+        return ListImage(name.path().toInt()).pixmap(16, 16);
+    }
+    return QTextBrowser::loadResource(type, name);
+  }
+};
+
+} // namespace
+
+std::span<const THelpTopic> HelpTopics() {
+  return kTopics;
+}
+
+QUrl HelpUrl(int context) {
+  const auto it = std::find_if(kTopics.begin(), kTopics.end(),
+                               [context](const THelpTopic& t) { return t.Context == context; });
+  if (it == kTopics.end())
+    return {};
+  QUrl url(kPageBase + QLatin1String(it->Page));
+  if (it->Anchor)
+    url.setFragment(QLatin1String(it->Anchor));
+  return url;
+}
+
+QUrl HelpContentsUrl() {
+  return HelpUrl(0);
+}
+
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+  InitHelpResources();
+  setObjectName(QStringLiteral("HelpViewer"));
+  setWindowIcon(ActionIcon(QStringLiteral("ActHelp")));
+  resize(640, 560);
+
+  FBtnContents = new QToolButton(this);
+  FBtnContents->setObjectName(QStringLiteral("HelpContents"));
+  FBtnContents->setText(QStringLiteral("目次(&C)"));
+  FBtnBack = new QToolButton(this);
+  FBtnBack->setObjectName(QStringLiteral("HelpBack"));
+  FBtnBack->setText(QStringLiteral("戻る(&B)"));
+  FBtnBack->setEnabled(false);
+  FBtnForward = new QToolButton(this);
+  FBtnForward->setObjectName(QStringLiteral("HelpForward"));
+  FBtnForward->setText(QStringLiteral("進む(&F)"));
+  FBtnForward->setEnabled(false);
+
+  FNote = new QLabel(this);
+  FNote->setObjectName(QStringLiteral("HelpNote"));
+  FNote->setWordWrap(true);
+  FNote->setMargin(6);
+  FNote->setStyleSheet(QStringLiteral("background: #fff6d5; border: 1px solid #d9c27a;"));
+  FNote->hide();
+
+  FBrowser = new HelpBrowser(this);
+  FBrowser->setObjectName(QStringLiteral("HelpBrowser"));
+  FBrowser->setOpenExternalLinks(true);
+  QFont font = FBrowser->font();
+  font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                    QStringLiteral("Noto Sans CJK JP")});
+  font.setPixelSize(14);
+  FBrowser->setFont(font);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(FBtnContents);
+  buttons->addWidget(FBtnBack);
+  buttons->addWidget(FBtnForward);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addLayout(buttons);
+  layout->addWidget(FNote);
+  layout->addWidget(FBrowser, 1);
+
+  connect(FBtnContents, &QToolButton::clicked, this, [this] { OpenContext(0); });
+  connect(FBtnBack, &QToolButton::clicked, FBrowser, &QTextBrowser::backward);
+  connect(FBtnForward, &QToolButton::clicked, FBrowser, &QTextBrowser::forward);
+  connect(FBrowser, &QTextBrowser::backwardAvailable, FBtnBack, &QToolButton::setEnabled);
+  connect(FBrowser, &QTextBrowser::forwardAvailable, FBtnForward, &QToolButton::setEnabled);
+  connect(FBrowser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+    if (!FNote->isHidden() && url.adjusted(QUrl::RemoveFragment) != FNoteUrl)
+      FNote->hide();
+    UpdateTitle();
+  });
+  auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(close, &QShortcut::activated, this, &QWidget::close);
+}
+
+void HelpViewer::OpenContext(int context) {
+  QUrl url = HelpUrl(context);
+  const bool hasPage = url.isValid() && !url.isEmpty();
+  if (!hasPage)
+    url = HelpContentsUrl();
+  FBrowser->setSource(url);
+  if (hasPage) {
+    FNote->hide();
+  } else {
+    FNoteUrl = url.adjusted(QUrl::RemoveFragment);
+    FNote->setText(QStringLiteral("番号 %1 の項目には個別の説明がありません。"
+                                  "下の目次から近い項目を選んでください。")
+                       .arg(context));
+    FNote->show();
+  }
+  UpdateTitle();
+}
+
+void HelpViewer::ShowContext(int context) {
+  OpenContext(context);
+  if (isMinimized())
+    showNormal();
+  else
+    show();
+  raise();
+  activateWindow();
+}
+
+void HelpViewer::UpdateTitle() {
+  const QString topic = FBrowser->documentTitle();
+  setWindowTitle(topic.isEmpty() ? QStringLiteral("Quorvin ヘルプ")
+                                 : topic + QStringLiteral(" - Quorvin ヘルプ"));
+}
+
+} // namespace quorvin

@@ -1,0 +1,41 @@
+#pragma once
+// The main window's actions as data: name (the design's action name, used as
+// the object name), caption, shortcut, hint ("title|text"), help context and
+// tag. The window builds its QActions, menus and tool bars from these tables.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace quorvin {
+
+struct TActionDef {
+  const char* Name;
+  const char* Caption;
+  const char* Shortcut; // QKeySequence text, empty for none
+  const char* Hint;
+  int Help;
+  int Tag;
+};
+
+const std::vector<TActionDef>& ActionTable();
+
+// A menu: its caption and entries by action name; "-" is a separator and
+// ">Caption" opens a submenu whose entries follow until "<".
+struct TMenuDef {
+  const char* Caption;
+  QStringList Entries;
+};
+const std::vector<TMenuDef>& MenuTable();
+
+// The seven tool bars in order: object name, caption, buttons ("|" separator).
+struct TToolBarDef {
+  const char* Name;
+  const char* Caption;
+  QStringList Buttons;
+  int DesignWidth;
+};
+const std::vector<TToolBarDef>& ToolBarTable();
+
+} // namespace quorvin

@@ -1,0 +1,763 @@
+#include "ui/main/mainwindow.h"
+
+#include "core/decimal/decimalsettings.h"
+#include "core/settings/settingsstore.h"
+#include "core/tape/tapeselection.h"
+#include "ui/main/actiontable.h"
+#include "ui/tape/tapemodel.h"
+#include "ui/tape/tapeview.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLayout>
+#include <QLinearGradient>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quorvin {
+
+namespace {
+
+constexpr int kDesignClientWidth = 444;
+constexpr int kDesignClientHeight = 424;
+
+// The tool bars sit side by side and wrap, as in a flow panel.
+class FlowLayout : public QLayout {
+public:
+  explicit FlowLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+  ~FlowLayout() override {
+    while (QLayoutItem* item = takeAt(0))
+      delete item;
+  }
+  void addItem(QLayoutItem* item) override { FItems.append(item); }
+  int count() const override { return static_cast<int>(FItems.size()); }
+  QLayoutItem* itemAt(int i) const override { return FItems.value(i); }
+  QLayoutItem* takeAt(int i) override {
+    return i >= 0 && i < FItems.size() ? FItems.takeAt(i) : nullptr;
+  }
+  Qt::Orientations expandingDirections() const override { return {}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return Arrange(QRect(0, 0, width, 0), false); }
+  QSize sizeHint() const override { return minimumSize(); }
+  QSize minimumSize() const override { return QSize(40, 16); }
+  void setGeometry(const QRect& rect) override {
+    QLayout::setGeometry(rect);
+    Arrange(rect, true);
+  }
+
+private:
+  int Arrange(const QRect& rect, bool apply) const {
+    int x = rect.x(), y = rect.y(), lineHeight = 0;
+    for (QLayoutItem* item : FItems) {
+      if (item->widget() && item->widget()->isHidden())
+        continue;
+      const QSize hint = item->sizeHint();
+      if (x + hint.width() > rect.right() && lineHeight > 0) {
+        x = rect.x();
+        y += lineHeight;
+        lineHeight = 0;
+      }
+      if (apply)
+        item->setGeometry(QRect(QPoint(x, y), hint));
+      x += hint.width();
+      lineHeight = std::max(lineHeight, hint.height());
+    }
+    return y + lineHeight - rect.y();
+  }
+  QList<QLayoutItem*> FItems;
+};
+
+// The strip left of the memo pane: white while the pane has the focus,
+// otherwise a gradient; a click selects the whole memo.
+class PaintMemo : public QWidget {
+public:
+  PaintMemo(QPlainTextEdit* memo, QWidget* parent) : QWidget(parent), FMemo(memo) {
+    setFixedWidth(22);
+    setObjectName(QStringLiteral("PaintMemo"));
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (FMemo->hasFocus()) {
+      p.fillRect(rect(), Qt::white);
+    } else {
+      QLinearGradient g(rect().topLeft(), rect().topRight());
+      g.setColorAt(0, Qt::white);
+      g.setColorAt(1, QColor(166, 166, 166));
+      p.fillRect(rect(), g);
+    }
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(QRect(2, 2, 18, 18), Qt::AlignCenter, QStringLiteral("✎"));
+  }
+  void mousePressEvent(QMouseEvent*) override {
+    FMemo->selectAll();
+    FMemo->setFocus();
+  }
+
+private:
+  QPlainTextEdit* FMemo;
+};
+
+QString HintTitle(const QString& hint) { return hint.section(u'|', 0, 0); }
+QString HintText(const QString& hint) {
+  QString text = hint.contains(u'|') ? hint.section(u'|', 1) : QString();
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return text.trimmed();
+}
+
+} // namespace
+
+MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* parent)
+    : QMainWindow(parent), FDecimal(decimal), FEnv(std::move(env)),
+      FMessages(this, [this](int ctx) { ShowHelp(ctx); }) {
+  setObjectName(QStringLiteral("fA"));
+  FDoc = std::make_unique<TapeDocument>(FMessages, FDecimal);
+  FDoc->SetLauncher(this);
+  FCtrl = std::make_unique<TapeController>(*FDoc, FClipboard, FTrash, FMessages);
+  FCtrl->Editing().SetFilesPasted([this](const QStringList& files) { OpenPaths(files); });
+
+  BuildActions();
+  BuildMenus();
+  BuildCentral();
+  BuildToolBars();
+  BuildStatusBar();
+  ReadSettings();
+
+  connect(FDoc.get(), &TapeDocument::titleChanged, this, &QWidget::setWindowTitle);
+  connect(FDoc.get(), &TapeDocument::statusTextChanged, this,
+          [this](int panel, const QString& text) {
+            if (panel >= 1 && panel <= 4 && FPanels[panel])
+              FPanels[panel]->setText(text);
+          });
+  connect(FDoc.get(), &TapeDocument::memoPaneChanged, this, &MainWindow::SyncMemoFromDoc);
+  connect(FDoc.get(), &TapeDocument::fileOpened, this, &MainWindow::AddUsedFile);
+  connect(qApp, &QApplication::focusChanged, this, &MainWindow::FocusChanged);
+  // Actions are re-enabled whenever the application has nothing else to do.
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+          &MainWindow::UpdateActions);
+
+  FDoc->ApplyDecimalCode();
+  FDoc->ResetDocument();
+  setWindowTitle(FDoc->Title());
+  for (int p = 1; p <= 4; ++p)
+    FPanels[p]->setText(FDoc->StatusText(p));
+  FDoc->SetCurrentCell(2, 1);
+  FMemo->clear();
+  setAcceptDrops(true);
+  FGrid->setFocus();
+}
+
+MainWindow::~MainWindow() {
+  disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::FocusChanged);
+  if (auto* dispatcher = QAbstractEventDispatcher::instance())
+    disconnect(dispatcher, nullptr, this, nullptr);
+}
+
+// ---- Building ------------------------------------------------------------------------
+
+void MainWindow::BuildActions() {
+  for (const TActionDef& def : ActionTable()) {
+    auto* action = new QAction(QString::fromUtf8(def.Caption), this);
+    const QString name = QString::fromLatin1(def.Name);
+    action->setObjectName(name);
+    if (*def.Shortcut)
+      action->setShortcut(QKeySequence(QString::fromLatin1(def.Shortcut)));
+    const QString hint = QString::fromUtf8(def.Hint);
+    if (!hint.isEmpty()) {
+      const QString text = HintText(hint);
+      action->setToolTip(text.isEmpty() ? HintTitle(hint)
+                                        : QStringLiteral("<b>%1</b><br>%2")
+                                              .arg(HintTitle(hint).toHtmlEscaped(),
+                                                   text.toHtmlEscaped().replace(u'\n', "<br>")));
+      action->setStatusTip(HintTitle(hint));
+    }
+    action->setData(def.Tag);
+    action->setProperty("helpContext", def.Help);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, &MainWindow::OnAction);
+    addAction(action);
+    FActions.insert(name, action);
+  }
+  FActions["ActOrikaesi"]->setCheckable(true);
+  for (int d = 0; d < 7; ++d)
+    FActions[QStringLiteral("ActV%1").arg(d)]->setCheckable(true);
+  FActions["ActVStsBar"]->setCheckable(true);
+
+  TapeController& c = *FCtrl;
+  TapeDocument& d = *FDoc;
+  auto grid = [this] { return FocusedControl() == TFocus::Grid; };
+  FHandlers = {
+      {"ActAC", [&c] { c.ActAC(); }},
+      {"ActFileOpen", [this] { FileOpen(); }},
+      {"ActFileSave", [this] { FileSave(); }},
+      {"ActFileSaveAs", [this] { FileSaveAs(); }},
+      {"FileExit1", [this] { close(); }},
+      {"ActC",
+       [this, &c] {
+         if (!c.ActC() && QApplication::focusWidget()) {
+           QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+           QApplication::sendEvent(QApplication::focusWidget(), &del);
+         }
+         FGrid->viewport()->update();
+       }},
+      {"ActModosu",
+       [this, &c] {
+         if (c.ActModosu() == TUndoRoute::TextControl) {
+           QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+           if (auto* w = QApplication::focusWidget())
+             QMetaObject::invokeMethod(w, "undo");
+         }
+       }},
+      {"ActCut",
+       [this, &c, grid] {
+         if (grid())
+           c.Editing().ActCut();
+         else if (auto* w = QApplication::focusWidget())
+           QMetaObject::invokeMethod(w, "cut");
+         FGrid->viewport()->update();
+       }},
+      {"ActCopy",
+       [&c, grid] {
+         if (grid())
+           c.Editing().ActCopy(false);
+         else if (auto* w = QApplication::focusWidget())
+           QMetaObject::invokeMethod(w, "copy");
+       }},
+      {"ActCopykugiri", [&c] { c.Editing().ActCopy(true); }},
+      {"ActPaste",
+       [this, &c, grid] {
+         if (FClipboard.HasFiles() || grid())
+           c.Editing().ActPaste();
+         else if (auto* w = QApplication::focusWidget())
+           QMetaObject::invokeMethod(w, "paste");
+         FGrid->viewport()->update();
+       }},
+      {"ActSelAll",
+       [this, &d, grid] {
+         if (grid())
+           d.Selection().SelectAll();
+         else if (auto* w = QApplication::focusWidget())
+           QMetaObject::invokeMethod(w, "selectAll");
+         FGrid->viewport()->update();
+       }},
+      {"ActIns", [this, &c] { c.Editing().ActIns(); FGrid->viewport()->update(); }},
+      {"ActDelRow", [this, &c] { c.Editing().ActDelRow(); FGrid->viewport()->update(); }},
+      {"ActSign", [&c] { c.SignExecute(); }},
+      {"ActOrikaesi",
+       [this] {
+         FMemo->setLineWrapMode(FActions["ActOrikaesi"]->isChecked()
+                                    ? QPlainTextEdit::WidgetWidth
+                                    : QPlainTextEdit::NoWrap);
+       }},
+      {"ActMojiL",
+       [this] {
+         QFont f = FGrid->font();
+         f.setPointSize(f.pointSize() + 1);
+         FGrid->setFont(f);
+         FGrid->LayoutGrid();
+       }},
+      {"ActMojiS",
+       [this] {
+         QFont f = FGrid->font();
+         f.setPointSize(std::max(f.pointSize() - 1, 6));
+         FGrid->setFont(f);
+         FGrid->LayoutGrid();
+       }},
+      {"ActVStsBar", [this] { statusBar()->setVisible(FActions["ActVStsBar"]->isChecked()); }},
+      {"ActYokokeisan",
+       [this, &c] {
+         if (FocusedControl() == TFocus::Grid) {
+           c.YokokeisanCell();
+         } else {
+           QString text = FMemo->toPlainText();
+           QTextCursor cur = FMemo->textCursor();
+           int caret = 0;
+           if (c.YokokeisanMemo(text, cur.selectionStart(),
+                                cur.selectionEnd() - cur.selectionStart(), caret)) {
+             FMemo->setPlainText(text);
+             cur = FMemo->textCursor();
+             cur.setPosition(caret);
+             FMemo->setTextCursor(cur);
+           }
+         }
+       }},
+      {"ActHelp", [this] { ShowHelp(0); }},
+      {"ActF11",
+       [this, &d] {
+         if (QApplication::focusWidget() != FMemo) {
+           FMemo->setFocus();
+         } else {
+           FGrid->setFocus();
+         }
+         (void)d;
+       }},
+  };
+  for (const char* name : {"ActMeWa", "ActMeKeyplus", "ActMeHiku", "ActMeKakeru", "ActMeWaru"})
+    FHandlers.insert(QString::fromLatin1(name), [this, &c] {
+      auto* action = qobject_cast<QAction*>(sender());
+      c.SoftKey(action->text().at(0));
+      FGrid->ShowEditor(c.Editors().Shown());
+    });
+  for (const char* name :
+       {"ActMplus", "ActMminus", "ActMR", "ActMW", "ActMC", "ActPC", "ActEqPC", "ActSqrt", "Act00",
+        "Act000"})
+    FHandlers.insert(QString::fromLatin1(name), [this, &c] {
+      c.MMKey(qobject_cast<QAction*>(sender())->data().toInt());
+    });
+  for (int i = 0; i < 10; ++i)
+    FHandlers.insert(QStringLiteral("ActFL%1").arg(i), [this] {
+      const int pos = qobject_cast<QAction*>(sender())->data().toInt();
+      if (pos < FMRU.size())
+        FDoc->OpenCalcFile(FMRU[pos]);
+    });
+  for (int i = 0; i < 7; ++i)
+    FHandlers.insert(QStringLiteral("ActV%1").arg(i), [this] {
+      auto* action = qobject_cast<QAction*>(sender());
+      FBars[action->data().toInt()]->setVisible(action->isChecked());
+      FPanelBtns->layout()->invalidate();
+    });
+}
+
+void MainWindow::BuildMenus() {
+  for (const TMenuDef& def : MenuTable()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.Caption));
+    QMenu* current = menu;
+    for (const QString& entry : def.Entries) {
+      if (entry == u"-")
+        current->addSeparator();
+      else if (entry.startsWith(u'>'))
+        current = current->addMenu(entry.mid(1));
+      else if (entry == u"<")
+        current = menu;
+      else
+        current->addAction(FActions.value(entry));
+    }
+  }
+}
+
+void MainWindow::BuildCentral() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  FPanelBtns = new QWidget(central);
+  FPanelBtns->setObjectName(QStringLiteral("PanelBtns"));
+  new FlowLayout(FPanelBtns);
+
+  FSplitter = new QSplitter(Qt::Vertical, central);
+  FSplitter->setObjectName(QStringLiteral("Split_M_GG"));
+  FSplitter->setChildrenCollapsible(false);
+  auto* memoPanel = new QWidget(FSplitter);
+  memoPanel->setObjectName(QStringLiteral("PanelMemo"));
+  memoPanel->setMinimumHeight(26);
+  auto* memoLayout = new QHBoxLayout(memoPanel);
+  memoLayout->setContentsMargins(0, 0, 0, 0);
+  memoLayout->setSpacing(0);
+  FMemo = new QPlainTextEdit(memoPanel);
+  FMemo->setObjectName(QStringLiteral("MemoH"));
+  FMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  FMemo->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 11));
+  FPaintMemo = new PaintMemo(FMemo, memoPanel);
+  memoLayout->addWidget(FPaintMemo);
+  memoLayout->addWidget(FMemo);
+  connect(FMemo, &QPlainTextEdit::textChanged, this, [this] {
+    if (FSyncingMemo)
+      return;
+    FMemoModified = true;
+    FSyncingMemo = true;
+    FDoc->SetMemoLines(FMemo->toPlainText().split(u'\n'));
+    FSyncingMemo = false;
+  });
+
+  FModel = new TapeModel(*FDoc, this);
+  FGrid = new TapeView(*FCtrl, *FModel, FSplitter);
+  QFont gridFont(QStringLiteral("ＭＳ ゴシック"));
+  gridFont.setPixelSize(17);
+  gridFont.setBold(true);
+  FGrid->setFont(gridFont);
+  FGrid->SetColumnWidth(1, 69);
+  FGrid->SetColumnWidth(2, 241);
+  FGrid->SetColumnWidth(3, 60);
+  connect(FModel, &TapeModel::memoCellEdited, this,
+          [this](int col, int row, const QString& oldText, const QString& newText) {
+            if (oldText != newText)
+              FDoc->SetDocState(TDocState::dsChanged);
+            FDoc->FindLastRow(col, std::max(FDoc->LastRow(col), row));
+          });
+  connect(FGrid, &TapeView::contextMenuAt, this, [this](const QPoint& pos) {
+    QMenu menu(this);
+    for (const char* name : {"ActC", "ActModosu", "-", "ActCut", "ActCopy", "ActPaste", "-",
+                             "ActSelAll", "-", "ActIns", "ActDelRow"}) {
+      if (QByteArray(name) == "-")
+        menu.addSeparator();
+      else
+        menu.addAction(FActions.value(QString::fromLatin1(name)));
+    }
+    UpdateActions();
+    menu.exec(pos);
+  });
+  FSplitter->addWidget(memoPanel);
+  FSplitter->addWidget(FGrid);
+  FSplitter->setStretchFactor(1, 1);
+  FSplitter->setSizes({37, 400});
+
+  layout->addWidget(FPanelBtns);
+  layout->addWidget(FSplitter, 1);
+  setCentralWidget(central);
+}
+
+void MainWindow::BuildToolBars() {
+  int index = 0;
+  for (const TToolBarDef& def : ToolBarTable()) {
+    auto* bar = new QToolBar(QString::fromUtf8(def.Caption), FPanelBtns);
+    bar->setObjectName(QString::fromLatin1(def.Name));
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setProperty("designWidth", def.DesignWidth);
+    for (const QString& b : def.Buttons) {
+      if (b == u"|")
+        bar->addSeparator();
+      else
+        bar->addAction(FActions.value(b));
+    }
+    if (auto* open = qobject_cast<QToolButton*>(bar->widgetForAction(FActions["ActFileOpen"]))) {
+      auto* menu = new QMenu(open);
+      for (int i = 0; i < 10; ++i)
+        menu->addAction(FActions[QStringLiteral("ActFL%1").arg(i)]);
+      open->setMenu(menu);
+      open->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    FPanelBtns->layout()->addWidget(bar);
+    FBars.push_back(bar);
+    FActions[QStringLiteral("ActV%1").arg(index++)]->setChecked(true);
+  }
+  FActions["ActVStsBar"]->setChecked(true);
+}
+
+void MainWindow::BuildStatusBar() {
+  const int widths[] = {0, 35, 30, 142, 120};
+  for (int p = 1; p <= 4; ++p) {
+    FPanels[p] = new QLabel(statusBar());
+    FPanels[p]->setObjectName(QStringLiteral("StsPanel%1").arg(p));
+    FPanels[p]->setMinimumWidth(widths[p]);
+    statusBar()->addWidget(FPanels[p], p == 4 ? 1 : 0);
+  }
+  statusBar()->setToolTip(QStringLiteral(
+      "<b>表示欄のポイント</b><br>第１欄 … 保存要の「変更」と「文字」入力中。<br>第２欄 … "
+      "「Num」ならテンキー使用可。<br>第３欄 … Ｍ（電卓のメモリ）の値。<br>第４欄 … "
+      "小数の処理の概要。<br>　　　　　詳細はアイコンをクリック。"));
+}
+
+// ---- Settings -----------------------------------------------------------------------------
+
+void MainWindow::ReadSettings() {
+  std::unique_ptr<SettingsStore> store = FEnv.OpenSettings();
+  const QString fa = QString::fromLatin1(kSectionMain);
+  resize(store->ReadInteger(fa, "A_W", kDesignClientWidth),
+         store->ReadInteger(fa, "A_H", kDesignClientHeight));
+  move(store->ReadInteger(fa, "A_L", 20), store->ReadInteger(fa, "A_T", 20));
+  FitToWorkArea(this);
+  QFont f = FGrid->font();
+  f.setFamily(store->ReadString(fa, "FontNa", QStringLiteral("ＭＳ ゴシック")));
+  f.setPointSize(store->ReadInteger(fa, "FontSz", 13));
+  f.setBold(store->ReadBool(fa, "FontB", true));
+  FGrid->setFont(f);
+  FSplitter->setSizes({store->ReadInteger(fa, "A_MH", 37), 400});
+  const int designWidths[] = {69, 241, 60};
+  for (int c = 1; c <= 3; ++c)
+    FGrid->SetColumnWidth(c, store->ReadInteger(fa, QStringLiteral("GGCW%1").arg(c),
+                                                designWidths[c - 1]));
+  FPanelBtns->setMinimumHeight(std::clamp(store->ReadInteger(fa, "PBH", 56), 16, 120));
+  for (int d = 6; d >= 0; --d) {
+    QToolBar* bar = FBars[d];
+    const int mask = store->ReadInteger(fa, QStringLiteral("CB%1S").arg(d), 65535);
+    int i = 0;
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator())
+        continue;
+      if (QWidget* w = bar->widgetForAction(a))
+        w->setVisible(i <= 15 && (mask >> i) & 1);
+      ++i;
+    }
+    bar->setFixedWidth(store->ReadInteger(fa, QStringLiteral("CB%1W").arg(d),
+                                          bar->property("designWidth").toInt()));
+    const bool visible = store->ReadBool(fa, QStringLiteral("CB%1V").arg(d), true);
+    bar->setVisible(visible);
+    FActions[QStringLiteral("ActV%1").arg(d)]->setChecked(visible);
+  }
+  const bool sbv = store->ReadBool(fa, "SBV", true);
+  statusBar()->setVisible(sbv);
+  FActions["ActVStsBar"]->setChecked(sbv);
+  FWarnOnClose = store->ReadBool(fa, "HC", true);
+
+  FMRU.clear();
+  for (int i = 0; i < 10; ++i) {
+    const QString path = store->ReadString(kSectionMRU, QString::number(i), QString());
+    if (path.isEmpty() || !QFileInfo::exists(path))
+      break;
+    FMRU << path;
+  }
+  FInitialFolder = FMRU.isEmpty() ? FEnv.DocumentsFolder : QFileInfo(FMRU.first()).absolutePath();
+  UpdateRecentActions();
+  FGrid->LayoutGrid();
+}
+
+void MainWindow::WriteSettings() {
+  std::unique_ptr<SettingsStore> store = FEnv.OpenSettings();
+  const QString fa = QString::fromLatin1(kSectionMain);
+  const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+  store->WriteInteger(fa, "A_W", g.width());
+  store->WriteInteger(fa, "A_H", g.height());
+  store->WriteInteger(fa, "A_L", g.left());
+  store->WriteInteger(fa, "A_T", g.top());
+  const QFont f = FGrid->font();
+  store->WriteString(fa, "FontNa", f.family());
+  store->WriteInteger(fa, "FontSz", f.pointSize() > 0 ? f.pointSize() : 13);
+  store->WriteBool(fa, "FontB", f.bold());
+  store->WriteInteger(fa, "A_MH", FSplitter->sizes().value(0, 37));
+  for (int c = 1; c <= 3; ++c)
+    store->WriteInteger(fa, QStringLiteral("GGCW%1").arg(c), FGrid->ColumnWidth(c));
+  store->WriteInteger(fa, "PBH", FPanelBtns->height());
+  for (int d = 0; d < 7; ++d) {
+    QToolBar* bar = FBars[d];
+    int mask = 0, i = 0;
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator())
+        continue;
+      QWidget* w = bar->widgetForAction(a);
+      if (i <= 15 && w && !w->isHidden())
+        mask |= 1 << i;
+      ++i;
+    }
+    store->WriteInteger(fa, QStringLiteral("CB%1S").arg(d), mask);
+    store->WriteInteger(fa, QStringLiteral("CB%1W").arg(d), bar->width());
+    store->WriteBool(fa, QStringLiteral("CB%1V").arg(d), !bar->isHidden());
+  }
+  store->WriteBool(fa, "SBV", !statusBar()->isHidden());
+  store->EraseSection(kSectionMRU);
+  for (int i = 0; i < FMRU.size(); ++i)
+    store->WriteString(kSectionMRU, QString::number(i), FMRU[i]);
+  FDecimal.WriteSettings(*store);
+  // A stored width marks that the program has run before.
+  if (store->ReadInteger(fa, "Set_W", 10) == 10)
+    store->WriteInteger(fa, "Set_W", 492);
+  store->Sync();
+}
+
+// ---- Actions ------------------------------------------------------------------------------
+
+void MainWindow::OnAction() {
+  auto* action = qobject_cast<QAction*>(sender());
+  if (!action)
+    return;
+  const auto handler = FHandlers.constFind(action->objectName());
+  if (handler != FHandlers.constEnd())
+    (*handler)();
+  FGrid->viewport()->update();
+}
+
+TFocus MainWindow::FocusedControl() const {
+  QWidget* w = QApplication::focusWidget();
+  if (w == FGrid)
+    return TFocus::Grid;
+  if (w == FMemo)
+    return TFocus::MemoPane;
+  if (w == FGrid->NumberEditor())
+    return TFocus::NumEditor;
+  if (w == FGrid->Picker())
+    return TFocus::CmdPicker;
+  if (w && FGrid->isAncestorOf(w))
+    return TFocus::GridEditor;
+  return TFocus::Other;
+}
+
+void MainWindow::UpdateActions() {
+  TapeController& c = *FCtrl;
+  c.SetFocus(FocusedControl());
+  TTextControlState text;
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) {
+    text.TextLength = static_cast<int>(edit->toPlainText().size());
+    text.SelectionLength = static_cast<int>(edit->textCursor().selectedText().size());
+    text.CanUndo = edit->document()->isUndoAvailable();
+  } else if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    text.TextLength = static_cast<int>(line->text().size());
+    text.SelectionLength = static_cast<int>(line->selectedText().size());
+    text.CanUndo = line->isUndoAvailable();
+  }
+  c.SetTextControlState(text);
+  c.SetMemoSelectionLength(static_cast<int>(FMemo->textCursor().selectedText().size()));
+  const struct {
+    const char* Name;
+    TTapeAction Action;
+  } rules[] = {{"ActMplus", TTapeAction::MemCommand}, {"ActMminus", TTapeAction::MemCommand},
+               {"ActMC", TTapeAction::MemCommand},    {"ActMW", TTapeAction::MemCommand},
+               {"ActEqPC", TTapeAction::MemCommand},  {"ActSqrt", TTapeAction::MemCommand},
+               {"ActMR", TTapeAction::NumberKey},     {"ActPC", TTapeAction::NumberKey},
+               {"Act00", TTapeAction::NumberKey},     {"Act000", TTapeAction::NumberKey},
+               {"ActSign", TTapeAction::Sign},        {"ActCut", TTapeAction::Cut},
+               {"ActCopy", TTapeAction::Copy},        {"ActCopykugiri", TTapeAction::CopyKugiri},
+               {"ActPaste", TTapeAction::Paste},      {"ActIns", TTapeAction::InsertCells},
+               {"ActDelRow", TTapeAction::DeleteCells}, {"ActSelAll", TTapeAction::SelectAll},
+               {"ActModosu", TTapeAction::Undo},      {"ActYokokeisan", TTapeAction::Yokokeisan}};
+  for (const auto& r : rules)
+    FActions[QString::fromLatin1(r.Name)]->setEnabled(c.IsEnabled(r.Action));
+  // Windows that later versions add are present and disabled until then.
+  for (const char* name : {"ActPrint", "ActFind", "ActSiyoMoji", "ActBtns", "ActKeys",
+                           "ActShukei", "ActShosu", "ActSettei", "ActVer"})
+    FActions[QString::fromLatin1(name)]->setEnabled(false);
+}
+
+void MainWindow::UpdateRecentActions() {
+  const QFontMetrics fm(font());
+  for (int i = 0; i < 10; ++i) {
+    QAction* a = FActions[QStringLiteral("ActFL%1").arg(i)];
+    if (i < FMRU.size()) {
+      a->setText(QStringLiteral("&%1 %2").arg(i).arg(
+          fm.elidedText(QDir::toNativeSeparators(FMRU[i]), Qt::ElideLeft, 240)));
+      a->setVisible(true);
+    } else {
+      a->setVisible(false);
+    }
+  }
+}
+
+void MainWindow::FocusChanged(QWidget* old, QWidget* now) {
+  if (now == FMemo) {
+    FMemoModified = false;
+    FDoc->SetDocState(TDocState::dsTextEntry);
+  } else if (old == FMemo) {
+    if (FMemoModified)
+      FDoc->SetDocState(TDocState::dsChanged);
+    else
+      FDoc->LeaveTextEntry();
+  }
+  if (now == FMemo || old == FMemo)
+    FPaintMemo->update();
+  if (now == FGrid || old == FGrid)
+    FGrid->viewport()->update();
+}
+
+void MainWindow::SyncMemoFromDoc() {
+  if (FSyncingMemo)
+    return;
+  FSyncingMemo = true;
+  FMemo->setPlainText(FDoc->MemoLines().join(u'\n'));
+  FSyncingMemo = false;
+}
+
+void MainWindow::ShowHelp(int context) {
+  Q_UNUSED(context);
+}
+
+// ---- Files --------------------------------------------------------------------------------
+
+void MainWindow::OpenPaths(const QStringList& paths) {
+  QStringList files;
+  for (const QString& path : paths) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+      for (const QFileInfo& f : QDir(path).entryInfoList(QDir::Files, QDir::Name))
+        if (f.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
+          files << f.absoluteFilePath();
+    } else if (info.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
+      files << info.absoluteFilePath();
+    }
+  }
+  if (files.isEmpty()) {
+    FMessages.ShowMsg({TMsgKind::mkInformation, QStringLiteral("ＣＳＶファイルが有りませんでした。"),
+                       0, mbOK | mbHelp});
+    return;
+  }
+  FDoc->OpenCalcFile(files.first());
+}
+
+void MainWindow::FileOpen() {
+  OpenPaths(FEnv.AskOpenPaths(FInitialFolder));
+}
+
+bool MainWindow::FileSave() {
+  FDoc->LeaveTextEntry();
+  if (FDoc->FileName() == QStringLiteral("無題"))
+    return FileSaveAs();
+  if (FDoc->WriteCalcFile(FDoc->FileName()))
+    FDoc->SetDocState(TDocState::dsSaved);
+  return FDoc->DocState() == TDocState::dsSaved;
+}
+
+bool MainWindow::FileSaveAs() {
+  Q_UNUSED(this);
+  return false;
+}
+
+bool MainWindow::AskSaveChanges(const QString& action) {
+  Q_UNUSED(action);
+  return true;
+}
+
+void MainWindow::AddUsedFile(const QString& path) {
+  const auto it = std::find_if(FMRU.begin(), FMRU.end(), [&](const QString& p) {
+    return p.compare(path, Qt::CaseInsensitive) == 0;
+  });
+  if (it != FMRU.end())
+    FMRU.erase(it);
+  FMRU.prepend(path);
+  while (FMRU.size() > 10)
+    FMRU.removeLast();
+  FInitialFolder = QFileInfo(path).absolutePath();
+  UpdateRecentActions();
+}
+
+bool MainWindow::OpenInNewInstance(const QString& path) {
+  WriteSettings();
+  return QProcess::startDetached(QCoreApplication::applicationFilePath(), {path});
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  FDoc->LeaveTextEntry();
+  if (FWarnOnClose && !AskSaveChanges(QStringLiteral("終了する"))) {
+    event->ignore();
+    return;
+  }
+  WriteSettings();
+  event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  FDoc->LeaveTextEntry();
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile())
+      paths << url.toLocalFile();
+  OpenPaths(paths);
+  event->acceptProposedAction();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace quorvin

@@ -1,0 +1,122 @@
+#pragma once
+// The main window: menu bar, the seven tool bars, the upper memo pane, the tape
+// grid and the status bar. It owns the tape's document and controller, shows
+// their state and forwards every user action to them; all behaviour lives in
+// the core. Settings are read when the window is made and written when it ends.
+
+#include "core/platform/clipboard.h"
+#include "core/platform/launcher.h"
+#include "core/platform/trashintake.h"
+#include "core/tape/tapecontroller.h"
+#include "core/tape/tapedocument.h"
+#include "ui/common/qtclipboard.h"
+#include "ui/common/qtmessages.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QToolBar;
+class QWidget;
+
+namespace quorvin {
+
+class DecimalSettings;
+class SettingsStore;
+class TapeModel;
+class TapeView;
+class HelpViewer;
+
+// What the main window needs from outside: where settings live, how files are
+// chosen and how a second copy starts. Tests replace the dialogs.
+struct TMainWindowEnv {
+  std::function<std::unique_ptr<SettingsStore>()> OpenSettings;
+  std::function<QStringList(const QString& folder)> AskOpenPaths;
+  std::function<QString(const QString& name, const QString& folder)> AskSaveAsPath;
+  QString DocumentsFolder;
+};
+
+class MainWindow : public QMainWindow, private InstanceLauncher {
+  Q_OBJECT
+
+public:
+  MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  TapeDocument& Doc() { return *FDoc; }
+  TapeController& Ctrl() { return *FCtrl; }
+  TapeView* Grid() const { return FGrid; }
+  QPlainTextEdit* Memo() const { return FMemo; }
+  QAction* Action(const QString& name) const { return FActions.value(name); }
+  MessageSink& Messages() { return FMessages; }
+  TrashRecorder& Trash() { return FTrash; }
+
+  // Paths from the command line, the open dialog or a drop.
+  void OpenPaths(const QStringList& paths);
+  void ShowHelp(int context);
+  // Writes the window's settings (size, fonts, columns, bars, recent files).
+  void WriteSettings();
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolBars();
+  void BuildCentral();
+  void BuildStatusBar();
+  void ReadSettings();
+  void OnAction();
+  void UpdateActions();
+  void UpdateRecentActions();
+  void FocusChanged(QWidget* old, QWidget* now);
+  void SyncMemoFromDoc();
+  TFocus FocusedControl() const;
+  bool OpenInNewInstance(const QString& path) override;
+
+  // File commands.
+  void FileOpen();
+  bool FileSave();
+  bool FileSaveAs();
+  bool AskSaveChanges(const QString& action);
+  void AddUsedFile(const QString& path);
+
+  DecimalSettings& FDecimal;
+  TMainWindowEnv FEnv;
+  QtMessageSink FMessages;
+  QtClipboard FClipboard;
+  // Until the data center arrives, what the tape destroys is kept here.
+  TrashRecorder FTrash;
+  std::unique_ptr<TapeDocument> FDoc;
+  std::unique_ptr<TapeController> FCtrl;
+  TapeModel* FModel = nullptr;
+  TapeView* FGrid = nullptr;
+  QPlainTextEdit* FMemo = nullptr;
+  QWidget* FPaintMemo = nullptr;
+  QWidget* FPanelBtns = nullptr;
+  QSplitter* FSplitter = nullptr;
+  QLabel* FPanels[5] = {};
+  HelpViewer* FHelp = nullptr;
+  QHash<QString, QAction*> FActions;
+  QHash<QString, std::function<void()>> FHandlers;
+  std::vector<QToolBar*> FBars;
+  QStringList FMRU;
+  QString FInitialFolder;
+  bool FSyncingMemo = false;
+  bool FMemoModified = false;
+  bool FWarnOnClose = true;
+  QWidget* FActiveCtl = nullptr;
+};
+
+} // namespace quorvin
