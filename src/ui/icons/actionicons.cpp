@@ -239,7 +239,8 @@ void Arrow(QPainter& p, const QPointF& from, const QPointF& to, const QColor& c,
   p.drawPolygon(QPolygonF({to, base + normal * 5, base - normal * 5}));
 }
 
-// A small grid of three columns and four rows; `mark` rows are shaded.
+// A small grid of three columns and four rows; rows shadedFrom to shadedTo are shaded
+// (none when shadedFrom is negative).
 void CellGrid(QPainter& p, TIconGroup g, const QRectF& r, int shadedFrom, int shadedTo) {
   const qreal rowH = r.height() / 4;
   p.setPen(Qt::NoPen);
@@ -300,7 +301,7 @@ void Keypad(QPainter& p, TIconGroup g) {
     for (int col = 0; col < 3; ++col)
       p.drawRoundedRect(QRectF(6.5 + col * 7, 5.5 + row * 7, 5, 5), 1, 1);
   p.setBrush(Light(g));
-  p.drawRoundedRect(QRectF(6.5, 26.5 - 1.5, 19, 2.5), 1, 1);
+  p.drawRoundedRect(QRectF(6.5, 25, 19, 2.5), 1, 1);
 }
 
 void Calculator(QPainter& p) {
