@@ -1,0 +1,81 @@
+#include "core/datacenter/pendinglist.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+
+namespace quorvin {
+
+namespace {
+
+bool HasCsvExtension(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return dot >= 0 && QStringView(name).mid(dot).compare(u".csv", Qt::CaseInsensitive) == 0;
+}
+
+// Letter case decides only between paths that differ in nothing else, so the
+// order is the same on every run.
+bool PathLess(const QString& a, const QString& b) {
+  const int c = QString::compare(a, b, Qt::CaseInsensitive);
+  return c != 0 ? c < 0 : a < b;
+}
+
+} // namespace
+
+PendingList::PendingList(MessageSink& messages) : FMessages(messages) {}
+
+void PendingList::AddPath(const QString& path) {
+  if (path.isEmpty())
+    return;
+  // Relative paths (command line) would be wrong once the current folder
+  // changes, and the recent-file list keeps what is opened.
+  const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  if (info.isDir()) {
+    // Only regular files: a pipe or a folder named "x.csv" is no calculation
+    // file, and reading a pipe would never end.
+    const QDir dir(info.filePath());
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.csv")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names)
+      if (HasCsvExtension(name))
+        AddPending(dir.filePath(name));
+    return;
+  }
+  if (info.isFile() && HasCsvExtension(info.fileName()))
+    AddPending(info.filePath());
+}
+
+void PendingList::AddClipboardFiles(const QStringList& files) {
+  for (const QString& file : files)
+    AddPath(file);
+}
+
+void PendingList::AddPending(const QString& path) {
+  const auto at = std::lower_bound(FPending.begin(), FPending.end(), path, PathLess);
+  // Two names that differ only in letter case are two files here.
+  if (at != FPending.end() && *at == path)
+    return;
+  FPending.insert(at, path);
+}
+
+void PendingList::DispatchPending() {
+  // Emptied before the hooks run, so that whatever they add starts a new request.
+  const QStringList paths = std::exchange(FPending, {});
+  const bool fromDataCenter = std::exchange(FFromDataCenter, false);
+  if (paths.isEmpty()) {
+    FMessages.ShowMsg(
+        {TMsgKind::mkInformation, texts::NoCsvFile, texts::kHelpCollect, mbOK | mbHelp});
+    return;
+  }
+  if (paths.size() == 1 && !fromDataCenter) {
+    if (FOpenOne)
+      FOpenOne(paths.front());
+    return;
+  }
+  if (FCollect)
+    FCollect(paths);
+}
+
+} // namespace quorvin
