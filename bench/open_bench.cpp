@@ -74,6 +74,12 @@ void SetPerRow(benchmark::State& state, const TOpenCase& c) {
       benchmark::Counter(processed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Pages the process has touched for the first time (or again after release).
+long MinorFaults() {
+  rusage usage{};
+  return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt : -1;
+}
+
 // What the user waits for: a new window's document opens the file. Tearing
 // the document down is not timed; it must happen before the next open, since
 // the document holds its file locked.
@@ -83,11 +89,14 @@ void BM_Open(benchmark::State& state) {
     state.SkipWithError(c.Error.c_str());
     return;
   }
+  long faults = 0;
   for (auto _ : state) {
+    const long before = MinorFaults();
     auto d = std::make_unique<TBenchDoc>();
     const auto result = d->Doc.OpenCalcFile(c.Path);
     benchmark::ClobberMemory();
     state.PauseTiming();
+    faults += MinorFaults() - before;
     const bool ok = result == TapeDocument::TOpenResult::Opened && d->Msgs.Messages().empty() &&
                     d->Doc.LastRow(2) == c.Rows && d->Doc.CalcError() == ceNone;
     d.reset();
@@ -98,6 +107,7 @@ void BM_Open(benchmark::State& state) {
     }
   }
   SetPerRow(state, c);
+  state.counters["page_faults"] = double(faults) / double(state.iterations());
 }
 
 // The floor: decode the bytes, split the lines and read every line's four
@@ -120,17 +130,21 @@ void BM_OpenReference(benchmark::State& state) {
     state.SkipWithError(c.Error.c_str());
     return;
   }
+  long faults = 0;
   for (auto _ : state) {
+    const long before = MinorFaults();
     QString text;
     std::vector<QStringView> lines;
     const int count = ReadWithoutTape(c.Bytes, text, lines);
     benchmark::DoNotOptimize(count);
     state.PauseTiming();
+    faults += MinorFaults() - before;
     lines = {};
     text = QString();
     state.ResumeTiming();
   }
   SetPerRow(state, c);
+  state.counters["page_faults"] = double(faults) / double(state.iterations());
 }
 
 // Parts of the open, for telling where its time goes: reading the file, and
@@ -253,12 +267,6 @@ TMemStatus ReadMemStatus() {
   }
   std::fclose(f);
   return s;
-}
-
-// Pages the process has touched for the first time (or again after release).
-long MinorFaults() {
-  rusage usage{};
-  return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt : -1;
 }
 
 // Sets the peak back to what is resident now; false where the kernel refuses.
