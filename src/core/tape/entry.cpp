@@ -211,6 +211,9 @@ bool TapeDocument::PutCommand(int code, const QString& label) {
   TCalcRow& rec = FRows.Rec(FCurRow);
   if (rec.TextLen > 0)
     return false;
+  // MW and MC set M for the rows below: an operator put in their place changes
+  // those rows at once (a command that gives an answer recalculates anyway).
+  const bool memoryReplaced = (rec.Cmd == cmdMemWrite || rec.Cmd == cmdMemClear) && code <= cmdDiv;
   FRows.SetLabel(FCurRow, label);
   rec.Cmd = code;
   rec.Failed = false;
@@ -220,6 +223,8 @@ bool TapeDocument::PutCommand(int code, const QString& label) {
     EnsureRows(0);
   }
   emit cellsChanged(FCurRow, FCurRow);
+  if (memoryReplaced)
+    Recalc();
   SetDocState(TDocState::dsChanged);
   return true;
 }
@@ -327,6 +332,9 @@ bool TapeDocument::BackspaceTyping() {
       if (FCurRow == FLastRow[1])
         FindLastRow(2, 0);
     }
+    // The row has no number now; one reopened for typing still counted below.
+    if (FCurRow < FLastRow[1])
+      Recalc();
     emit cellsChanged(FCurRow, FCurRow);
     SetDocState(TDocState::dsChanged);
     return true;

@@ -369,8 +369,12 @@ bool InplaceEditors::TakeOverNumber(const QString& text) {
   } else {
     keep = true;
   }
-  if (!keep)
+  if (!keep) {
     FDoc.SetRowFromText(label, number, row);
+    // A start value without its number is an empty row: the last row may move up.
+    if (FDoc.Label(row).isEmpty() && row == FDoc.LastRow(2))
+      FDoc.FindLastRow(2, 0);
+  }
   FDoc.Recalc();
   if (keep)
     return false;

@@ -186,6 +186,12 @@ bool TapeController::ActC() {
 }
 
 void TapeController::ActAC() {
+  // Leaving text entry gives the grid the focus: an open in-place editor loses
+  // it and takes its content over first, so the trash gets the tape as shown.
+  if (FDoc.DocState() == TDocState::dsTextEntry)
+    FFocus = TFocus::Grid;
+  FEditors.LeavePicker(TEditExit::Other);
+  FEditors.LeaveNumEditor(TEditExit::Other);
   FDoc.LeaveTextEntry();
   // A changed calculation goes to the trash instead of asking to save it.
   if (FDoc.DocState() == TDocState::dsChanged)
@@ -195,6 +201,9 @@ void TapeController::ActAC() {
     return;
   FDoc.ClearAll();
   FDoc.ResetDocument();
+  // The cleared cells are no selection any more: row 1 is entered as a single
+  // cell, so that in the calculator column it becomes the calculator row.
+  FDoc.Selection().ClearSelRects();
   FDoc.GoToRow(1);
   FDoc.EnsureRows(0);
   FFocus = TFocus::Grid;
