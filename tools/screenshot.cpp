@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
   });
   QTimer::singleShot(900, [&] {
     window.grab().save(out);
+    // Nothing to save: quitting must not ask.
+    window.Doc().SetDocState(quorvin::TDocState::dsSaved);
     app.quit();
   });
   return QApplication::exec();

@@ -13,6 +13,8 @@ QtMessageSink::QtMessageSink(QWidget* anchor, std::function<void(int)> showHelp)
     : FAnchor(anchor), FShowHelp(std::move(showHelp)) {}
 
 TMsgButton QtMessageSink::ShowMsg(const TMsgRecord& msg) {
+  if (FOverride)
+    return FOverride(msg);
   QMessageBox box(FAnchor);
   box.setWindowTitle(QStringLiteral("Quorvin"));
   QString text = msg.Text;

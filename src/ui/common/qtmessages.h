@@ -17,10 +17,15 @@ public:
   QtMessageSink(QWidget* anchor, std::function<void(int)> showHelp);
   TMsgButton ShowMsg(const TMsgRecord& msg) override;
   void SetAnchor(QWidget* anchor) { FAnchor = anchor; }
+  // Answers instead of a box (tests).
+  void SetOverride(std::function<TMsgButton(const TMsgRecord&)> answer) {
+    FOverride = std::move(answer);
+  }
 
 private:
   QWidget* FAnchor;
   std::function<void(int)> FShowHelp;
+  std::function<TMsgButton(const TMsgRecord&)> FOverride;
 };
 
 // Keeps a window inside the work area of its screen: moved in when it sticks

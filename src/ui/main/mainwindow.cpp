@@ -3,7 +3,11 @@
 #include "core/decimal/decimalsettings.h"
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapeselection.h"
+#include "ui/help/helpviewer.h"
+#include "ui/icons/actionicons.h"
+#include "core/documents/pathshorten.h"
 #include "ui/main/actiontable.h"
+#include "ui/main/candoitdlg.h"
 #include "ui/tape/tapemodel.h"
 #include "ui/tape/tapeview.h"
 
@@ -104,8 +108,7 @@ protected:
       g.setColorAt(1, QColor(166, 166, 166));
       p.fillRect(rect(), g);
     }
-    p.setPen(QColor(90, 90, 90));
-    p.drawText(QRect(2, 2, 18, 18), Qt::AlignCenter, QStringLiteral("✎"));
+    p.drawPixmap(4, 2, ListImage(kImageMemo).pixmap(16, 16));
   }
   void mousePressEvent(QMouseEvent*) override {
     FMemo->selectAll();
@@ -129,10 +132,29 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
     : QMainWindow(parent), FDecimal(decimal), FEnv(std::move(env)),
       FMessages(this, [this](int ctx) { ShowHelp(ctx); }) {
   setObjectName(QStringLiteral("fA"));
+  if (FEnv.ShowMsg)
+    FMessages.SetOverride(FEnv.ShowMsg);
   FDoc = std::make_unique<TapeDocument>(FMessages, FDecimal);
   FDoc->SetLauncher(this);
   FCtrl = std::make_unique<TapeController>(*FDoc, FClipboard, FTrash, FMessages);
-  FCtrl->Editing().SetFilesPasted([this](const QStringList& files) { OpenPaths(files); });
+  FFiles = std::make_unique<FileCommands>(*FDoc, FRecent, FPending, static_cast<FileDialogs&>(*this),
+                                          static_cast<SavePrompt&>(*this));
+  FPending.SetOpenOneHook([this](const QString& path) { FDoc->OpenCalcFile(path); });
+  // Collecting several files is the data center's; until it is there, the
+  // first file opens and the user is told.
+  FPending.SetCollectHook([this](const QStringList& paths) {
+    FDoc->OpenCalcFile(paths.first());
+    FMessages.ShowMsg({TMsgKind::mkInformation,
+                       QStringLiteral("複数のファイルを集めるのは「ファイルの集配」です。\r\n"
+                                      "最初のファイル %1 を開きました。")
+                           .arg(QFileInfo(paths.first()).fileName()),
+                       180, mbOK | mbHelp});
+  });
+  FCtrl->Editing().SetFilesPasted([this](const QStringList& files) {
+    FPending.AddClipboardFiles(files);
+    FPending.DispatchPending();
+  });
+  connect(&FRecent, &RecentFiles::changed, this, &MainWindow::UpdateRecentActions);
 
   BuildActions();
   BuildMenus();
@@ -148,7 +170,6 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
               FPanels[panel]->setText(text);
           });
   connect(FDoc.get(), &TapeDocument::memoPaneChanged, this, &MainWindow::SyncMemoFromDoc);
-  connect(FDoc.get(), &TapeDocument::fileOpened, this, &MainWindow::AddUsedFile);
   connect(qApp, &QApplication::focusChanged, this, &MainWindow::FocusChanged);
   // Actions are re-enabled whenever the application has nothing else to do.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -190,6 +211,7 @@ void MainWindow::BuildActions() {
       action->setStatusTip(HintTitle(hint));
     }
     action->setData(def.Tag);
+    action->setIcon(ActionIcon(name));
     action->setProperty("helpContext", def.Help);
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, &MainWindow::OnAction);
@@ -206,9 +228,9 @@ void MainWindow::BuildActions() {
   auto grid = [this] { return FocusedControl() == TFocus::Grid; };
   FHandlers = {
       {"ActAC", [&c] { c.ActAC(); }},
-      {"ActFileOpen", [this] { FileOpen(); }},
-      {"ActFileSave", [this] { FileSave(); }},
-      {"ActFileSaveAs", [this] { FileSaveAs(); }},
+      {"ActFileOpen", [this] { FFiles->Open(); }},
+      {"ActFileSave", [this] { FFiles->Save(); }},
+      {"ActFileSaveAs", [this] { FFiles->SaveAs(); }},
       {"FileExit1", [this] { close(); }},
       {"ActC",
        [this, &c] {
@@ -324,9 +346,7 @@ void MainWindow::BuildActions() {
     });
   for (int i = 0; i < 10; ++i)
     FHandlers.insert(QStringLiteral("ActFL%1").arg(i), [this] {
-      const int pos = qobject_cast<QAction*>(sender())->data().toInt();
-      if (pos < FMRU.size())
-        FDoc->OpenCalcFile(FMRU[pos]);
+      FFiles->OpenRecent(qobject_cast<QAction*>(sender())->data().toInt());
     });
   for (int i = 0; i < 7; ++i)
     FHandlers.insert(QStringLiteral("ActV%1").arg(i), [this] {
@@ -455,11 +475,26 @@ void MainWindow::BuildToolBars() {
 
 void MainWindow::BuildStatusBar() {
   const int widths[] = {0, 35, 30, 142, 120};
+  auto* decimalPanel = new QWidget(statusBar());
+  auto* decimalLayout = new QHBoxLayout(decimalPanel);
+  decimalLayout->setContentsMargins(2, 0, 0, 0);
+  auto* decimalIcon = new QToolButton(decimalPanel);
+  decimalIcon->setObjectName(QStringLiteral("StsDecimalIcon"));
+  decimalIcon->setIcon(ListImage(kImageDecimal));
+  decimalIcon->setAutoRaise(true);
+  decimalIcon->setToolTip(QStringLiteral("小数の処理"));
+  // The settings dialog's decimal page opens from here once it exists.
+  decimalLayout->addWidget(decimalIcon);
   for (int p = 1; p <= 4; ++p) {
-    FPanels[p] = new QLabel(statusBar());
+    FPanels[p] = new QLabel(p == 4 ? decimalPanel : statusBar());
     FPanels[p]->setObjectName(QStringLiteral("StsPanel%1").arg(p));
     FPanels[p]->setMinimumWidth(widths[p]);
-    statusBar()->addWidget(FPanels[p], p == 4 ? 1 : 0);
+    if (p == 4) {
+      decimalLayout->addWidget(FPanels[p], 1);
+      statusBar()->addWidget(decimalPanel, 1);
+    } else {
+      statusBar()->addWidget(FPanels[p]);
+    }
   }
   statusBar()->setToolTip(QStringLiteral(
       "<b>表示欄のポイント</b><br>第１欄 … 保存要の「変更」と「文字」入力中。<br>第２欄 … "
@@ -498,8 +533,11 @@ void MainWindow::ReadSettings() {
         w->setVisible(i <= 15 && (mask >> i) & 1);
       ++i;
     }
-    bar->setFixedWidth(store->ReadInteger(fa, QStringLiteral("CB%1W").arg(d),
-                                          bar->property("designWidth").toInt()));
+    // Buttons here are a little wider than the design's: a bar never gets
+    // narrower than its buttons need.
+    bar->setFixedWidth(std::max(store->ReadInteger(fa, QStringLiteral("CB%1W").arg(d),
+                                                   bar->property("designWidth").toInt()),
+                                bar->sizeHint().width()));
     const bool visible = store->ReadBool(fa, QStringLiteral("CB%1V").arg(d), true);
     bar->setVisible(visible);
     FActions[QStringLiteral("ActV%1").arg(d)]->setChecked(visible);
@@ -509,14 +547,7 @@ void MainWindow::ReadSettings() {
   FActions["ActVStsBar"]->setChecked(sbv);
   FWarnOnClose = store->ReadBool(fa, "HC", true);
 
-  FMRU.clear();
-  for (int i = 0; i < 10; ++i) {
-    const QString path = store->ReadString(kSectionMRU, QString::number(i), QString());
-    if (path.isEmpty() || !QFileInfo::exists(path))
-      break;
-    FMRU << path;
-  }
-  FInitialFolder = FMRU.isEmpty() ? FEnv.DocumentsFolder : QFileInfo(FMRU.first()).absolutePath();
+  FRecent.Read(*store, FEnv.DocumentsFolder);
   UpdateRecentActions();
   FGrid->LayoutGrid();
 }
@@ -553,9 +584,7 @@ void MainWindow::WriteSettings() {
     store->WriteBool(fa, QStringLiteral("CB%1V").arg(d), !bar->isHidden());
   }
   store->WriteBool(fa, "SBV", !statusBar()->isHidden());
-  store->EraseSection(kSectionMRU);
-  for (int i = 0; i < FMRU.size(); ++i)
-    store->WriteString(kSectionMRU, QString::number(i), FMRU[i]);
+  FRecent.Write(*store);
   FDecimal.WriteSettings(*store);
   // A stored width marks that the program has run before.
   if (store->ReadInteger(fa, "Set_W", 10) == 10)
@@ -628,11 +657,11 @@ void MainWindow::UpdateActions() {
 
 void MainWindow::UpdateRecentActions() {
   const QFontMetrics fm(font());
+  const auto width = [&fm](const QString& text) { return fm.horizontalAdvance(text); };
   for (int i = 0; i < 10; ++i) {
     QAction* a = FActions[QStringLiteral("ActFL%1").arg(i)];
-    if (i < FMRU.size()) {
-      a->setText(QStringLiteral("&%1 %2").arg(i).arg(
-          fm.elidedText(QDir::toNativeSeparators(FMRU[i]), Qt::ElideLeft, 240)));
+    if (i < FRecent.Count()) {
+      a->setText(QStringLiteral("&%1 %2").arg(i).arg(ShortenPath(FRecent.File(i), 240, width)));
       a->setVisible(true);
     } else {
       a->setVisible(false);
@@ -665,75 +694,62 @@ void MainWindow::SyncMemoFromDoc() {
 }
 
 void MainWindow::ShowHelp(int context) {
-  Q_UNUSED(context);
+  if (!FHelp)
+    FHelp = new HelpViewer(this);
+  FHelp->ShowContext(context);
 }
 
 // ---- Files --------------------------------------------------------------------------------
 
 void MainWindow::OpenPaths(const QStringList& paths) {
-  QStringList files;
-  for (const QString& path : paths) {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-      for (const QFileInfo& f : QDir(path).entryInfoList(QDir::Files, QDir::Name))
-        if (f.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
-          files << f.absoluteFilePath();
-    } else if (info.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) {
-      files << info.absoluteFilePath();
-    }
-  }
-  if (files.isEmpty()) {
-    FMessages.ShowMsg({TMsgKind::mkInformation, QStringLiteral("ＣＳＶファイルが有りませんでした。"),
-                       0, mbOK | mbHelp});
-    return;
-  }
-  FDoc->OpenCalcFile(files.first());
+  for (const QString& path : paths)
+    FPending.AddPath(path);
+  FPending.DispatchPending();
 }
 
-void MainWindow::FileOpen() {
-  OpenPaths(FEnv.AskOpenPaths(FInitialFolder));
+std::optional<QString> MainWindow::AskSaveAsPath(const QString& suggestedName,
+                                                 const QString& folder) {
+  QString path = FEnv.AskSaveAsPath(suggestedName, folder);
+  if (path.isEmpty())
+    return std::nullopt;
+  if (QFileInfo(path).suffix().isEmpty())
+    path += QStringLiteral(".csv");
+  return path;
 }
 
-bool MainWindow::FileSave() {
-  FDoc->LeaveTextEntry();
-  if (FDoc->FileName() == QStringLiteral("無題"))
-    return FileSaveAs();
-  if (FDoc->WriteCalcFile(FDoc->FileName()))
-    FDoc->SetDocState(TDocState::dsSaved);
-  return FDoc->DocState() == TDocState::dsSaved;
+std::optional<QStringList> MainWindow::AskOpenPaths(const QString& folder) {
+  const QStringList paths = FEnv.AskOpenPaths(folder);
+  if (paths.isEmpty())
+    return std::nullopt;
+  return paths;
 }
 
-bool MainWindow::FileSaveAs() {
-  Q_UNUSED(this);
-  return false;
-}
-
-bool MainWindow::AskSaveChanges(const QString& action) {
-  Q_UNUSED(action);
-  return true;
-}
-
-void MainWindow::AddUsedFile(const QString& path) {
-  const auto it = std::find_if(FMRU.begin(), FMRU.end(), [&](const QString& p) {
-    return p.compare(path, Qt::CaseInsensitive) == 0;
-  });
-  if (it != FMRU.end())
-    FMRU.erase(it);
-  FMRU.prepend(path);
-  while (FMRU.size() > 10)
-    FMRU.removeLast();
-  FInitialFolder = QFileInfo(path).absolutePath();
-  UpdateRecentActions();
+SavePrompt::Answer MainWindow::Ask(const QString& question, const QString& yesText,
+                                   const QString& noText) {
+  if (FEnv.AskSave)
+    return FEnv.AskSave(question, yesText, noText);
+  if (!FSaveDialog)
+    FSaveDialog = new CanDoItDlg(this);
+  return FSaveDialog->Ask(question, yesText, noText);
 }
 
 bool MainWindow::OpenInNewInstance(const QString& path) {
-  WriteSettings();
+  // The new copy opens 20 pixels right of and below this one.
+  {
+    std::unique_ptr<SettingsStore> store = FEnv.OpenSettings();
+    const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const QString fa = QString::fromLatin1(kSectionMain);
+    store->WriteInteger(fa, "A_W", g.width());
+    store->WriteInteger(fa, "A_H", g.height());
+    store->WriteInteger(fa, "A_L", g.left() + 20);
+    store->WriteInteger(fa, "A_T", g.top() + 20);
+    FRecent.Write(*store);
+  }
   return QProcess::startDetached(QCoreApplication::applicationFilePath(), {path});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  FDoc->LeaveTextEntry();
-  if (FWarnOnClose && !AskSaveChanges(QStringLiteral("終了する"))) {
+  if (!FFiles->CanClose(FWarnOnClose)) {
     event->ignore();
     return;
   }
@@ -747,13 +763,16 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  FDoc->LeaveTextEntry();
+  DropUrls(event->mimeData()->urls());
+  event->acceptProposedAction();
+}
+
+void MainWindow::DropUrls(const QList<QUrl>& urls) {
   QStringList paths;
-  for (const QUrl& url : event->mimeData()->urls())
+  for (const QUrl& url : urls)
     if (url.isLocalFile())
       paths << url.toLocalFile();
-  OpenPaths(paths);
-  event->acceptProposedAction();
+  FFiles->DropPaths(paths);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,9 @@
 // their state and forwards every user action to them; all behaviour lives in
 // the core. Settings are read when the window is made and written when it ends.
 
+#include "core/commands/filecommands.h"
+#include "core/datacenter/pendinglist.h"
+#include "core/documents/recentfiles.h"
 #include "core/platform/clipboard.h"
 #include "core/platform/launcher.h"
 #include "core/platform/trashintake.h"
@@ -19,6 +22,7 @@
 #include <memory>
 
 class QAction;
+class QUrl;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -40,10 +44,15 @@ struct TMainWindowEnv {
   std::function<std::unique_ptr<SettingsStore>()> OpenSettings;
   std::function<QStringList(const QString& folder)> AskOpenPaths;
   std::function<QString(const QString& name, const QString& folder)> AskSaveAsPath;
+  // The save-changes question; empty: the program's own dialog.
+  std::function<SavePrompt::Answer(const QString&, const QString&, const QString&)> AskSave;
   QString DocumentsFolder;
+  // Message boxes; empty: shown as boxes. Tests record them instead.
+  std::function<TMsgButton(const TMsgRecord&)> ShowMsg;
 };
 
-class MainWindow : public QMainWindow, private InstanceLauncher {
+class MainWindow : public QMainWindow, private InstanceLauncher, private FileDialogs,
+                   private SavePrompt {
   Q_OBJECT
 
 public:
@@ -57,9 +66,12 @@ public:
   QAction* Action(const QString& name) const { return FActions.value(name); }
   MessageSink& Messages() { return FMessages; }
   TrashRecorder& Trash() { return FTrash; }
+  FileCommands& Files() { return *FFiles; }
 
   // Paths from the command line, the open dialog or a drop.
   void OpenPaths(const QStringList& paths);
+  // Files and folders dropped on the window.
+  void DropUrls(const QList<QUrl>& urls);
   void ShowHelp(int context);
   // Writes the window's settings (size, fonts, columns, bars, recent files).
   void WriteSettings();
@@ -84,13 +96,10 @@ private:
   void SyncMemoFromDoc();
   TFocus FocusedControl() const;
   bool OpenInNewInstance(const QString& path) override;
-
-  // File commands.
-  void FileOpen();
-  bool FileSave();
-  bool FileSaveAs();
-  bool AskSaveChanges(const QString& action);
-  void AddUsedFile(const QString& path);
+  std::optional<QString> AskSaveAsPath(const QString& suggestedName,
+                                       const QString& folder) override;
+  std::optional<QStringList> AskOpenPaths(const QString& folder) override;
+  Answer Ask(const QString& question, const QString& yesText, const QString& noText) override;
 
   DecimalSettings& FDecimal;
   TMainWindowEnv FEnv;
@@ -111,8 +120,10 @@ private:
   QHash<QString, QAction*> FActions;
   QHash<QString, std::function<void()>> FHandlers;
   std::vector<QToolBar*> FBars;
-  QStringList FMRU;
-  QString FInitialFolder;
+  RecentFiles FRecent;
+  PendingList FPending{FMessages};
+  std::unique_ptr<FileCommands> FFiles;
+  SavePrompt* FSaveDialog = nullptr;
   bool FSyncingMemo = false;
   bool FMemoModified = false;
   bool FWarnOnClose = true;

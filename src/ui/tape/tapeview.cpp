@@ -3,6 +3,7 @@
 #include "core/tape/tapecontroller.h"
 #include "core/tape/tapedocument.h"
 #include "core/tape/tapeselection.h"
+#include "ui/icons/actionicons.h"
 #include "ui/tape/tapemodel.h"
 
 #include <QApplication>
@@ -46,6 +47,10 @@ protected:
     painter->setPen(Qt::black);
     if (rows)
       painter->drawText(rect, Qt::AlignCenter, QString::number(logicalIndex + 1));
+    else
+      painter->drawPixmap(rect.left() + 4, rect.top() + 3,
+                          ListImage(logicalIndex == 1 ? kImageCalcColumn : kImageMemo)
+                              .pixmap(16, 16));
     painter->setPen(kFixedGrey.darker(130));
     painter->drawLine(rect.left(), rect.bottom(), rect.left(), rect.top());
     painter->drawLine(rect.left(), rect.top(), rect.right(), rect.top());
@@ -395,6 +400,9 @@ void TapeView::LeaveEditor(TEditExit exit) {
     return;
   FLeaving = true;
   InplaceEditors& ed = FCtrl.Editors();
+  // The grid takes the focus before the editor hides: a focus widget that
+  // disappears would pass the focus on as a Tab, moving the cell.
+  setFocus();
   if (ed.PickerShown()) {
     FPicker->hide();
     ed.LeavePicker(exit);
@@ -403,15 +411,14 @@ void TapeView::LeaveEditor(TEditExit exit) {
     FNed->hide();
     ed.LeaveNumEditor(exit);
   }
-  setFocus();
   FLeaving = false;
   viewport()->update();
 }
 
 void TapeView::StartSwitchTimer(TEditorKind next) {
+  setFocus();
   FPicker->hide();
   FNed->hide();
-  setFocus();
   if (next == TEditorKind::None)
     return;
   FNext = static_cast<int>(next);

@@ -1,4 +1,4 @@
-#include "core/documents/filecommands.h"
+#include "core/commands/filecommands.h"
 
 #include "core/datacenter/pendinglist.h"
 #include "core/documents/recentfiles.h"

@@ -1,0 +1,29 @@
+#pragma once
+// The save-changes question: save first, go on without saving, or cancel.
+
+#include "core/commands/filecommands.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace quorvin {
+
+class CanDoItDlg : public QDialog, public SavePrompt {
+  Q_OBJECT
+
+public:
+  explicit CanDoItDlg(QWidget* mainWindow);
+  Answer Ask(const QString& question, const QString& yesText, const QString& noText) override;
+
+private:
+  QWidget* FMain;
+  QLabel* FQuestion;
+  QPushButton* FYes;
+  QPushButton* FNo;
+  int FDesignWidth;
+  Answer FAnswer = Cancel;
+};
+
+} // namespace quorvin

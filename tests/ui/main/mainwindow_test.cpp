@@ -1,0 +1,272 @@
+// The main window as a user drives it: keys and mouse on the grid, the menu
+// actions, the file commands with the dialogs replaced, and the settings.
+#include "core/decimal/decimalsettings.h"
+#include "core/documents/cp932text.h"
+#include "core/settings/settingsstore.h"
+#include "ui/main/mainwindow.h"
+#include "ui/tape/tapeview.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quorvin;
+
+namespace {
+
+QString Number(const TapeDocument& doc, int row) {
+  return doc.CellText(2, row).mid(doc.Label(row).size()).trimmed();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir FDir;
+  MessageRecorder FQuiet;
+  std::unique_ptr<DecimalSettings> FDecimal;
+  std::unique_ptr<MainWindow> FWin;
+  QStringList FOpenAnswer;
+  QString FSaveAnswer;
+  QStringList FShown;
+  QStringList FAsked;
+  SavePrompt::Answer FSaveAnswerButton = SavePrompt::Cancel;
+
+  TMainWindowEnv Env() {
+    TMainWindowEnv env;
+    env.OpenSettings = [this] {
+      return std::make_unique<SettingsStore>(FDir.filePath("settings.ini"));
+    };
+    env.AskOpenPaths = [this](const QString&) { return FOpenAnswer; };
+    env.AskSaveAsPath = [this](const QString&, const QString&) { return FSaveAnswer; };
+    env.DocumentsFolder = FDir.path();
+    env.ShowMsg = [this](const TMsgRecord& m) {
+      FShown << m.Text;
+      return mbOK;
+    };
+    env.AskSave = [this](const QString& q, const QString&, const QString&) {
+      FAsked << q;
+      return FSaveAnswerButton;
+    };
+    return env;
+  }
+  void NewWindow() {
+    FWin.reset();
+    FDecimal = std::make_unique<DecimalSettings>(FQuiet);
+    FWin = std::make_unique<MainWindow>(*FDecimal, Env());
+    FWin->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FWin.get()));
+    FWin->Grid()->setFocus();
+  }
+  TapeView* Grid() { return FWin->Grid(); }
+  TapeDocument& Doc() { return FWin->Doc(); }
+  QPoint CellCenter(int col, int row) {
+    const QModelIndex idx = Grid()->model()->index(row - 1, col - 1);
+    return Grid()->visualRect(idx).center();
+  }
+  void Trigger(const char* action) {
+    QAction* a = FWin->Action(QString::fromLatin1(action));
+    QVERIFY2(a, action);
+    a->trigger();
+  }
+  QString WriteFile(const QString& name, const QStringList& rows) {
+    QStringList lines{"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>"};
+    lines += rows;
+    lines += QStringList{"<小数の処理>,,,", ",<000000000>,,", "<End>,,,"};
+    const QString path = FDir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(EncodeAnsi(lines.join("\r\n") + "\r\n"));
+    return path;
+  }
+
+private slots:
+  void init() {
+    FShown.clear();
+    FAsked.clear();
+    QFile::remove(FDir.filePath("settings.ini")); // each case starts as a first run
+    NewWindow();
+  }
+  void cleanup() {
+    if (FWin)
+      FWin->Doc().SetDocState(TDocState::dsSaved); // no close question
+    FWin.reset();
+  }
+
+  void typingACalculationShowsTheAnswers() {
+    QTest::keyClicks(Grid(), "12.5+3");
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    QCOMPARE(Number(Doc(), 1), QString("12.5"));
+    QCOMPARE(Number(Doc(), 3), QString("15.5"));
+    QCOMPARE(Doc().Label(3), QString("＝"));
+    QCOMPARE(Grid()->currentIndex().row(), 3); // the row below the answer
+    QCOMPARE(FWin->windowTitle(), QString("無題 * - Quorvin"));
+    QCOMPARE(Grid()->model()->data(Grid()->model()->index(2, 1)).toString(), Doc().CellText(2, 3));
+  }
+
+  void memoCellsTakeTheGridsEditor() {
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, CellCenter(1, 2));
+    QCOMPARE(Doc().CellMode(), TCellMode::cmMemoCell);
+    QTest::keyClick(Grid(), Qt::Key_M); // starts the grid's own editor
+    QTRY_VERIFY(Grid()->GridEditorFocused());
+    QTest::keyClicks(QApplication::focusWidget(), "emo");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(Doc().MemoCell(1, 2), QString("memo"));
+    QCOMPARE(Doc().LastRow(1), 2);
+    QCOMPARE(Doc().DocState(), TDocState::dsChanged);
+  }
+
+  void f2OpensThePickerThenTheNumberEditor() {
+    QTest::keyClicks(Grid(), "200+5");
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    Doc().SetCurrentCell(2, 2);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    QVERIFY(Grid()->Picker()->isVisible());
+    QTest::keyClick(Grid()->Picker(), Qt::Key_F2);
+    QTRY_VERIFY(Grid()->NumberEditor()->isVisible());
+    Grid()->NumberEditor()->selectAll();
+    QTest::keyClicks(Grid()->NumberEditor(), "7");
+    QTest::keyClick(Grid()->NumberEditor(), Qt::Key_Return);
+    QVERIFY(!Grid()->NumberEditor()->isVisible());
+    QCOMPARE(Number(Doc(), 2), QString("7"));
+    QCOMPARE(Number(Doc(), 3), QString("207"));
+  }
+
+  void doubleClickOnTheLabelOpensThePicker() {
+    QTest::keyClicks(Grid(), "9-4");
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    const QRect cell = Grid()->visualRect(Grid()->model()->index(1, 1));
+    // A double click comes after the click that puts the cursor on the cell.
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(4, 4));
+    QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(4, 4));
+    QVERIFY(Grid()->Picker()->isVisible());
+    QTest::keyClick(Grid()->Picker(), Qt::Key_Plus);
+    QTest::keyClick(Grid()->Picker(), Qt::Key_Return);
+    QCOMPARE(Doc().Label(2), QString("＋"));
+    QCOMPARE(Number(Doc(), 3), QString("13"));
+  }
+
+  void dragSelectsARangeAndDeleteEmptiesIt() {
+    QTest::keyClicks(Grid(), "1+2+3");
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    QTest::mousePress(Grid()->viewport(), Qt::LeftButton, {}, CellCenter(2, 1));
+    QTest::mouseMove(Grid()->viewport(), CellCenter(2, 2));
+    QTest::mouseRelease(Grid()->viewport(), Qt::LeftButton, {}, CellCenter(2, 2));
+    QCOMPARE(Doc().CellMode(), TCellMode::cmRange);
+    QVERIFY(Doc().Selection().IsCellSelected(2, 2));
+    Trigger("ActC");
+    QVERIFY(Doc().Label(1).isEmpty());
+    QVERIFY(Doc().Label(2).isEmpty());
+    QCOMPARE(FWin->Trash().Entries().size(), size_t(1));
+  }
+
+  void copyAndPasteGoThroughTheClipboard() {
+    QTest::keyClicks(Grid(), "1234.5+6");
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    Doc().SetCurrentCell(2, 1);
+    Trigger("ActCopy");
+    QCOMPARE(QApplication::clipboard()->text(), QString("1234.5\r\n"));
+    QApplication::clipboard()->setText("10\n20\n");
+    Doc().SetCurrentCell(2, 5);
+    Trigger("ActPaste");
+    QCOMPARE(Number(Doc(), 5), QString("10"));
+    QCOMPARE(Doc().Label(6), QString("＋"));
+    QCOMPARE(Number(Doc(), 6), QString("20"));
+  }
+
+  void openModifySaveAndReopen() {
+    const QString path = WriteFile("a.csv", {",　,100,", ",＋,20,", ",＝,,"});
+    FOpenAnswer = {path};
+    Trigger("ActFileOpen");
+    QCOMPARE(Doc().FileName(), path);
+    QCOMPARE(Number(Doc(), 3), QString("120"));
+    QCOMPARE(FWin->Action("ActFL0")->isVisible(), true);
+    Doc().SetCurrentCell(2, 2);
+    QTest::keyClick(Grid(), Qt::Key_Backspace);
+    QTest::keyClicks(Grid(), "5");
+    Doc().SetCurrentCell(2, 4);
+    Trigger("ActFileSave");
+    QCOMPARE(Doc().DocState(), TDocState::dsSaved);
+    FWin->WriteSettings();
+    NewWindow();
+    QCOMPARE(FWin->Action("ActFL0")->isVisible(), true);
+    FWin->Action("ActFL0")->trigger();
+    QCOMPARE(Doc().FileName(), path);
+    QCOMPARE(Number(Doc(), 2), QString("25"));
+    QCOMPARE(Number(Doc(), 3), QString("125"));
+  }
+
+  void droppingAFolderOrFileOpensTheCalculation() {
+    QDir(FDir.path()).mkdir("drop");
+    const QString path = WriteFile("drop/only.csv", {",　,7,"});
+    FWin->DropUrls({QUrl::fromLocalFile(FDir.filePath("drop"))});
+    QCOMPARE(FShown, QStringList());
+    QCOMPARE(Doc().FileName(), path);
+    QCOMPARE(Number(Doc(), 1), QString("7"));
+  }
+
+  void theCloseQuestionsThreeAnswers() {
+    QTest::keyClicks(Grid(), "5+5");
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    FSaveAnswerButton = SavePrompt::Cancel;
+    QVERIFY(!FWin->close());
+    QCOMPARE(FAsked, QStringList{"変更された 無題 を保存しますか？"});
+    QVERIFY(FWin->isVisible());
+
+    // Yes on an untitled tape asks for a name; a cancelled dialog keeps it open.
+    FSaveAnswerButton = SavePrompt::Yes;
+    FSaveAnswer.clear();
+    QVERIFY(!FWin->close());
+    FSaveAnswer = FDir.filePath("closing.csv");
+    QVERIFY(FWin->close());
+    QVERIFY(QFile::exists(FDir.filePath("closing.csv")));
+
+    NewWindow();
+    QTest::keyClicks(Grid(), "1+");
+    FSaveAnswerButton = SavePrompt::No;
+    QVERIFY(FWin->close());
+  }
+
+  void recentFilesMoveToTheTop() {
+    QStringList paths;
+    for (int i = 0; i < 4; ++i)
+      paths << WriteFile(QString("r%1.csv").arg(i), {QString(",　,%1,").arg(i)});
+    for (const QString& p : paths) {
+      FOpenAnswer = {p};
+      Trigger("ActFileOpen");
+      Doc().CloseDocFile();
+      Trigger("ActAC");
+    }
+    QVERIFY(FWin->Action("ActFL3")->isVisible());
+    QVERIFY(!FWin->Action("ActFL4")->isVisible());
+    QVERIFY(FWin->Action("ActFL0")->text().endsWith("r3.csv"));
+    FWin->Action("ActFL3")->trigger(); // r0.csv
+    QCOMPARE(Doc().FileName(), paths[0]);
+    QVERIFY(FWin->Action("ActFL0")->text().endsWith("r0.csv"));
+    QVERIFY(FWin->Action("ActFL1")->text().endsWith("r3.csv"));
+  }
+
+  void settingsAreWrittenAtTheEndAndReadAtTheNextStart() {
+    FWin->Grid()->SetColumnWidth(2, 300);
+    FWin->Action("ActV3")->trigger(); // hide the memory command bar
+    FWin->close();
+    NewWindow();
+    QCOMPARE(FWin->Grid()->ColumnWidth(2), 300);
+    QCOMPARE(FWin->Action("ActV3")->isChecked(), false);
+    SettingsStore store(FDir.filePath("settings.ini"));
+    QCOMPARE(store.ReadBool("fA", "CB3V", true), false);
+    QVERIFY(store.ReadInteger("fA", "Set_W", 10) != 10);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"
