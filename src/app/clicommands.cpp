@@ -183,16 +183,22 @@ void PressKey(TapeController& ctrl, const Key& key) {
   }
 }
 
-int Keys(const QStringList& args, QTextStream& out, QTextStream& err) {
-  Options opt;
+// Parses the options; -1 to go on, otherwise the exit status (help or usage).
+int TakeOptions(const QStringList& args, bool allowOutput, Options& opt, QTextStream& out,
+                QTextStream& err) {
   bool help = false;
-  const QString problem = ParseOptions(args, false, opt, help);
+  const QString problem = ParseOptions(args, allowOutput, opt, help);
   if (help) {
     out << kUsage;
     return 0;
   }
-  if (!problem.isEmpty())
-    return Usage(err, problem);
+  return problem.isEmpty() ? -1 : Usage(err, problem);
+}
+
+int Keys(const QStringList& args, QTextStream& out, QTextStream& err) {
+  Options opt;
+  if (const int status = TakeOptions(args, false, opt, out, err); status >= 0)
+    return status;
   if (opt.Words.size() != 1)
     return Usage(err, "keys needs one KEYS argument");
   std::vector<Key> keys;
@@ -245,14 +251,8 @@ int Eval(const QStringList& args, QTextStream& out, QTextStream& err) {
 
 int Recalc(const QStringList& args, QTextStream& out, QTextStream& err) {
   Options opt;
-  bool help = false;
-  const QString problem = ParseOptions(args, true, opt, help);
-  if (help) {
-    out << kUsage;
-    return 0;
-  }
-  if (!problem.isEmpty())
-    return Usage(err, problem);
+  if (const int status = TakeOptions(args, true, opt, out, err); status >= 0)
+    return status;
   if (opt.Words.size() != 1)
     return Usage(err, opt.Words.isEmpty() ? "recalc needs a file" : "only one file can be given");
   const QString& file = opt.Words.first();

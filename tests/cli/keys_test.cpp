@@ -1,4 +1,4 @@
-#include "app/clicommands.h"
+#include "support/clirun.h"
 
 #include "support/qtprint.h"
 
@@ -7,20 +7,6 @@
 namespace quorvin::test {
 namespace {
 
-struct Result {
-  int status;
-  QString out;
-  QString err;
-};
-
-Result Cli(const QStringList& args) {
-  QString out, err;
-  QTextStream o(&out), e(&err);
-  const int status = cli::Run(args, o, e);
-  o.flush();
-  e.flush();
-  return {status, out, err};
-}
 
 QString Sp(int n) { return QString(n, u' '); }
 
@@ -62,7 +48,7 @@ TEST(CliKeys, TypesOnAnEmptyTape) {
        "1\t\t　" + Sp(17) + "5\t\n2\t\t＋\t\nCUR\t3\nM\t\n"},
   };
   for (const auto& c : cases) {
-    const Result r = Cli(c.args);
+    const CliResult r = RunCli(c.args);
     EXPECT_EQ(r.status, 0) << c.name;
     EXPECT_EQ(r.out, c.out) << c.name;
   }
@@ -70,14 +56,14 @@ TEST(CliKeys, TypesOnAnEmptyTape) {
 
 TEST(CliKeys, UnknownKeysAreUsageErrors) {
   for (const QString& keys : {QString("{Foo}"), QString("12a"), QString("{Enter")}) {
-    const Result r = Cli({"keys", keys});
+    const CliResult r = RunCli({"keys", keys});
     EXPECT_EQ(r.status, 2) << keys.toStdString();
     EXPECT_TRUE(r.err.contains("unknown key")) << r.err.toStdString();
   }
-  EXPECT_TRUE(Cli({"keys", "{Foo}"}).err.contains("{Foo}"));
-  EXPECT_EQ(Cli({"keys"}).status, 2);
-  EXPECT_EQ(Cli({"keys", "--decimal", "xyz", "1"}).status, 2);
-  EXPECT_EQ(Cli({"keys", "-5"}).status, 0); // a leading minus is a key, not an option
+  EXPECT_TRUE(RunCli({"keys", "{Foo}"}).err.contains("{Foo}"));
+  EXPECT_EQ(RunCli({"keys"}).status, 2);
+  EXPECT_EQ(RunCli({"keys", "--decimal", "xyz", "1"}).status, 2);
+  EXPECT_EQ(RunCli({"keys", "-5"}).status, 0); // a leading minus is a key, not an option
 }
 
 TEST(CliEval, PrintsTheAnswerOrTheFormulaMessage) {
@@ -89,12 +75,12 @@ TEST(CliEval, PrintsTheAnswerOrTheFormulaMessage) {
                {"10÷4", 0, "2.5\n"},         {"7÷0", 1, ""},          {"-(5)", 1, ""},
                {"99999999999*2", 1, ""}};
   for (const auto& c : cases) {
-    const Result r = Cli({"eval", QString::fromUtf8(c.formula)});
+    const CliResult r = RunCli({"eval", QString::fromUtf8(c.formula)});
     EXPECT_EQ(r.status, c.status) << c.formula;
     EXPECT_EQ(r.out, QString::fromUtf8(c.out)) << c.formula;
     EXPECT_EQ(r.err, c.status ? "式が間違っています。\n" : "") << c.formula;
   }
-  EXPECT_EQ(Cli({"eval"}).status, 2);
+  EXPECT_EQ(RunCli({"eval"}).status, 2);
 }
 
 } // namespace

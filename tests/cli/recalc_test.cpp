@@ -1,4 +1,4 @@
-#include "app/clicommands.h"
+#include "support/clirun.h"
 
 #include "core/documents/cp932text.h"
 #include "support/qtprint.h"
@@ -11,20 +11,6 @@
 namespace quorvin::test {
 namespace {
 
-struct CliResult {
-  int status;
-  QString out;
-  QString err;
-};
-
-CliResult RunCli(const QStringList& args) {
-  QString out, err;
-  QTextStream o(&out), e(&err);
-  const int status = cli::Run(args, o, e);
-  o.flush();
-  e.flush();
-  return {status, out, err};
-}
 
 class CliRecalc : public ::testing::Test {
 protected:

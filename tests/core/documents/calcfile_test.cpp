@@ -1,7 +1,7 @@
 #include "core/documents/calcfile.h"
 
 #include "core/documents/cp932text.h"
-#include "core/documents/qtprint.h"
+#include "support/qtprint.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "core/documents/cp932text.h"
 
-#include "core/documents/qtprint.h"
+#include "support/qtprint.h"
 
 #include <QStringEncoder>
 
