@@ -8,6 +8,7 @@
 #include "core/documents/pathshorten.h"
 #include "ui/main/actiontable.h"
 #include "ui/main/candoitdlg.h"
+#include "ui/main/memomenus.h"
 #include "ui/tape/tapemodel.h"
 #include "ui/tape/tapeview.h"
 
@@ -188,6 +189,7 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
 
 MainWindow::~MainWindow() {
   disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::FocusChanged);
+  disconnect(qApp, nullptr, FMemoMenus, nullptr);
   if (auto* dispatcher = QAbstractEventDispatcher::instance())
     disconnect(dispatcher, nullptr, this, nullptr);
 }
@@ -402,6 +404,12 @@ void MainWindow::BuildCentral() {
   connect(FMemo, &QPlainTextEdit::textChanged, this, [this] {
     if (FSyncingMemo)
       return;
+    // The first change after a save marks the document modified, once; text
+    // entry goes on with "changed" as the state to return to.
+    if (!FMemoModified && FDoc->DocState() == TDocState::dsTextEntry) {
+      FDoc->SetDocState(TDocState::dsChanged);
+      FDoc->SetDocState(TDocState::dsTextEntry);
+    }
     FMemoModified = true;
     FSyncingMemo = true;
     FDoc->SetMemoLines(FMemo->toPlainText().split(u'\n'));
@@ -435,6 +443,12 @@ void MainWindow::BuildCentral() {
     UpdateActions();
     menu.exec(pos);
   });
+  FMemoMenus = new MemoMenus(
+      FMemo, FActions["ActOrikaesi"], FEnv.Today ? *FEnv.Today : FSystemClock,
+      [this](QWidget* w) {
+        return w != FGrid->NumberEditor() && w != FGrid->Picker() && FGrid->isAncestorOf(w);
+      },
+      this);
   FSplitter->addWidget(memoPanel);
   FSplitter->addWidget(FGrid);
   FSplitter->setStretchFactor(1, 1);

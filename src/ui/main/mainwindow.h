@@ -8,6 +8,7 @@
 #include "core/datacenter/pendinglist.h"
 #include "core/documents/recentfiles.h"
 #include "core/platform/clipboard.h"
+#include "core/platform/clock.h"
 #include "core/platform/launcher.h"
 #include "core/platform/trashintake.h"
 #include "core/tape/tapecontroller.h"
@@ -37,6 +38,7 @@ class SettingsStore;
 class TapeModel;
 class TapeView;
 class HelpViewer;
+class MemoMenus;
 
 // What the main window needs from outside: where settings live, how files are
 // chosen and how a second copy starts. Tests replace the dialogs.
@@ -49,6 +51,8 @@ struct TMainWindowEnv {
   QString DocumentsFolder;
   // Message boxes; empty: shown as boxes. Tests record them instead.
   std::function<TMsgButton(const TMsgRecord&)> ShowMsg;
+  // Today's date for the memo pane's date insertion; null: the system's.
+  const Clock* Today = nullptr;
 };
 
 class MainWindow : public QMainWindow, private InstanceLauncher, private FileDialogs,
@@ -63,6 +67,7 @@ public:
   TapeController& Ctrl() { return *FCtrl; }
   TapeView* Grid() const { return FGrid; }
   QPlainTextEdit* Memo() const { return FMemo; }
+  MemoMenus* MemoPopups() const { return FMemoMenus; }
   QAction* Action(const QString& name) const { return FActions.value(name); }
   MessageSink& Messages() { return FMessages; }
   TrashRecorder& Trash() { return FTrash; }
@@ -112,6 +117,8 @@ private:
   TapeModel* FModel = nullptr;
   TapeView* FGrid = nullptr;
   QPlainTextEdit* FMemo = nullptr;
+  SystemClock FSystemClock;
+  MemoMenus* FMemoMenus = nullptr;
   QWidget* FPaintMemo = nullptr;
   QWidget* FPanelBtns = nullptr;
   QSplitter* FSplitter = nullptr;

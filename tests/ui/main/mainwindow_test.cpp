@@ -268,5 +268,14 @@ private slots:
   }
 };
 
-QTEST_MAIN(MainWindowTest)
+int RunMemoMenusTest(int argc, char** argv);
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  MainWindowTest window;
+  int failed = QTest::qExec(&window, argc, argv);
+  failed += RunMemoMenusTest(argc, argv);
+  return failed;
+}
 #include "mainwindow_test.moc"
