@@ -244,11 +244,10 @@ void MainWindow::BuildActions() {
        }},
       {"ActModosu",
        [this, &c] {
-         if (c.ActModosu() == TUndoRoute::TextControl) {
-           QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+         // The grid's undo opens the data center's trash once it exists.
+         if (c.ActModosu() == TUndoRoute::TextControl)
            if (auto* w = QApplication::focusWidget())
              QMetaObject::invokeMethod(w, "undo");
-         }
        }},
       {"ActCut",
        [this, &c, grid] {
@@ -325,13 +324,11 @@ void MainWindow::BuildActions() {
        }},
       {"ActHelp", [this] { ShowHelp(0); }},
       {"ActF11",
-       [this, &d] {
-         if (QApplication::focusWidget() != FMemo) {
+       [this] {
+         if (QApplication::focusWidget() != FMemo)
            FMemo->setFocus();
-         } else {
+         else
            FGrid->setFocus();
-         }
-         (void)d;
        }},
   };
   for (const char* name : {"ActMeWa", "ActMeKeyplus", "ActMeHiku", "ActMeKakeru", "ActMeWaru"})
@@ -787,10 +784,6 @@ void MainWindow::DropUrls(const QList<QUrl>& urls) {
     if (url.isLocalFile())
       paths << url.toLocalFile();
   FFiles->DropPaths(paths);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace quorvin

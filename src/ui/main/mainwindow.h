@@ -85,7 +85,6 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void BuildActions();
@@ -134,7 +133,6 @@ private:
   bool FSyncingMemo = false;
   bool FMemoModified = false;
   bool FWarnOnClose = true;
-  QWidget* FActiveCtl = nullptr;
 };
 
 } // namespace quorvin
