@@ -223,7 +223,9 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
     FLastRow[1] = row;
     EnsureRows(0);
   }
-  emit cellsChanged(row, row);
+  // A whole calculation being filled in is announced once when it is done.
+  if (!FFilling)
+    emit cellsChanged(row, row);
 }
 
 void TapeDocument::GetRowText(int row, QString& label, QString& number) const {

@@ -36,6 +36,14 @@ public:
     setHighlightSections(false);
   }
 
+  // The row numbers' width follows the row count (the view sets it); Qt's own
+  // hint would measure the numbers of every row each time rows are added.
+  QSize sizeHint() const override {
+    if (orientation() == Qt::Vertical)
+      return QSize(minimumWidth(), defaultSectionSize());
+    return QHeaderView::sizeHint();
+  }
+
 protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
     painter->save();
