@@ -168,6 +168,8 @@ void TapeDocument::FinishTapeLoad(const QString& source) {
   emit memoPaneChanged();
   for (int col = 1; col <= 3; ++col)
     FindLastRow(col, FPreparedRows);
+  // The rows were filled in without announcing each one.
+  emit cellsChanged(1, RowCount() - 1);
   if (source.startsWith(u'*')) {
     FDocFile.Close();
     Recalc();
@@ -179,7 +181,6 @@ void TapeDocument::FinishTapeLoad(const QString& source) {
   const int last = FLastRow[1];
   SetCurrentCell(2, last + 1);
   SetTopRow(std::max(FVisibleRows > 2 ? last - FVisibleRows + 3 : last, 1));
-  emit cellsChanged(1, RowCount() - 1);
 }
 
 } // namespace quorvin
