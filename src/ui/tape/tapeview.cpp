@@ -29,8 +29,9 @@ const QColor kFixedGrey(166, 166, 166);
 // goes to the selection (row-number and column-header clicks).
 class TapeHeader : public QHeaderView {
 public:
-  TapeHeader(Qt::Orientation orientation, std::function<void(int, Qt::MouseButton)> pressed,
-             QWidget* parent)
+  // pressed(section, button, press): a press (true) or the release after it.
+  TapeHeader(Qt::Orientation orientation,
+             std::function<void(int, Qt::MouseButton, bool)> pressed, QWidget* parent)
       : QHeaderView(orientation, parent), FPressed(std::move(pressed)) {
     setSectionsClickable(false);
     setHighlightSections(false);
@@ -65,13 +66,21 @@ protected:
     painter->restore();
   }
   void mousePressEvent(QMouseEvent* event) override {
-    const int section = logicalIndexAt(event->position().toPoint());
-    if (section >= 0)
-      FPressed(section, event->button());
+    FSection = logicalIndexAt(event->position().toPoint());
+    if (FSection >= 0)
+      FPressed(FSection, event->button(), true);
   }
+  // The selection ends on the release, as for a click on a cell.
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (FSection >= 0)
+      FPressed(FSection, event->button(), false);
+    FSection = -1;
+  }
+  void mouseMoveEvent(QMouseEvent*) override {}
 
 private:
-  std::function<void(int, Qt::MouseButton)> FPressed;
+  std::function<void(int, Qt::MouseButton, bool)> FPressed;
+  int FSection = -1;
 };
 
 } // namespace
@@ -119,10 +128,12 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
     : QTableView(parent), FCtrl(ctrl), FDoc(ctrl.Doc()), FModel(model) {
   setObjectName(QStringLiteral("GG"));
   auto* rowHeader = new TapeHeader(
-      Qt::Vertical, [this](int section, Qt::MouseButton b) { HeaderPressed(0, section + 1, b); },
+      Qt::Vertical,
+      [this](int section, Qt::MouseButton b, bool press) { HeaderPressed(0, section + 1, b, press); },
       this);
   auto* colHeader = new TapeHeader(
-      Qt::Horizontal, [this](int section, Qt::MouseButton b) { HeaderPressed(section + 1, 0, b); },
+      Qt::Horizontal,
+      [this](int section, Qt::MouseButton b, bool press) { HeaderPressed(section + 1, 0, b, press); },
       this);
   setVerticalHeader(rowHeader);
   setHorizontalHeader(colHeader);
@@ -131,7 +142,7 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
   setTabKeyNavigation(true);
-  setCornerButtonEnabled(false);
+  setCornerButtonEnabled(true);
   setWordWrap(false);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -240,11 +251,21 @@ void TapeView::currentChanged(const QModelIndex& current, const QModelIndex& pre
   viewport()->update();
 }
 
-void TapeView::HeaderPressed(int col, int row, Qt::MouseButton button) {
+void TapeView::selectAll() {
+  setFocus();
+  FDoc.Selection().MouseDown(0, 0, false, ssNone);
+  FDoc.Selection().MouseUp(FDoc.CurCol(), FDoc.CurCellRow(), 0);
+  viewport()->update();
+}
+
+void TapeView::HeaderPressed(int col, int row, Qt::MouseButton button, bool press) {
   if (button != Qt::LeftButton)
     return;
   setFocus();
-  FDoc.Selection().MouseDown(col, row, false, ssNone);
+  if (press)
+    FDoc.Selection().MouseDown(col, row, false, ssNone);
+  else
+    FDoc.Selection().MouseUp(FDoc.CurCol(), FDoc.CurCellRow(), 0);
   viewport()->update();
 }
 

@@ -50,6 +50,10 @@ public:
   QComboBox* Picker() const { return FPicker; }
   QLineEdit* NumberEditor() const { return FNed; }
 
+public slots:
+  // The corner cell: select all, as the core's selection defines it.
+  void selectAll() override;
+
 signals:
   void contextMenuAt(const QPoint& globalPos);
 
@@ -67,7 +71,7 @@ protected:
 
 private:
   void SyncCurrentFromDoc(int col, int row);
-  void HeaderPressed(int col, int row, Qt::MouseButton button);
+  void HeaderPressed(int col, int row, Qt::MouseButton button, bool press);
   bool CellAt(const QPoint& pos, int& col, int& row, bool clamp) const;
   void LeaveEditor(TEditExit exit);
   void StartSwitchTimer(TEditorKind next);

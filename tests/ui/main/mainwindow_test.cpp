@@ -169,6 +169,20 @@ private slots:
     QCOMPARE(FWin->Trash().Entries().size(), size_t(1));
   }
 
+  void headerAndCornerClicksSelect() {
+    QTest::keyClicks(Grid(), "1+2+3");
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    QHeaderView* rows = Grid()->verticalHeader();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      QPoint(rows->width() / 2, rows->sectionViewportPosition(1) + 3));
+    QCOMPARE(Doc().CellMode(), TCellMode::cmRange);
+    QVERIFY(Doc().Selection().IsCellSelected(1, 2) && Doc().Selection().IsCellSelected(3, 2));
+    QVERIFY(!Doc().Selection().IsCellSelected(2, 1));
+    Grid()->selectAll(); // the corner button
+    QVERIFY(Doc().Selection().IsCellSelected(2, 1));
+    QVERIFY(Doc().Selection().IsCellSelected(2, 4));
+  }
+
   void copyAndPasteGoThroughTheClipboard() {
     QTest::keyClicks(Grid(), "1234.5+6");
     QTest::keyClick(Grid(), Qt::Key_Return);
