@@ -2,6 +2,7 @@
 
 #include "core/tape/tapedocument.h"
 #include "core/tape/tapenumber.h"
+#include "core/tape/tapetexts.h"
 
 #include <algorithm>
 #include <utility>
@@ -9,13 +10,6 @@
 namespace quorvin {
 
 namespace {
-
-const QString kFirstInputIsCalculator =
-    QStringLiteral("この列の入力方法は、第一に『電卓』です。\r\n\r\n"
-                   "エラーではありませんが、ヘルプを参照してください。");
-constexpr int kHelpFirstInputIsCalculator = 70;
-const QString kNoPercentOnMulDiv = QStringLiteral("「×」または「÷」に％命令は使えません。");
-constexpr int kHelpNoPercentOnMulDiv = 370;
 
 const QString kMR = QStringLiteral("MR");
 
@@ -80,8 +74,8 @@ TEditorKind InplaceEditors::OpenAt(int mouseX, int col0Width, int col1Width, int
   FDoc.CommitTyping();
   const int row = FDoc.CurRow();
   if (FDoc.Label(row).isEmpty()) {
-    FMessages.ShowMsg({TMsgKind::mkInformation, kFirstInputIsCalculator,
-                       kHelpFirstInputIsCalculator, mbOK | mbHelp});
+    FMessages.ShowMsg({TMsgKind::mkInformation, texts::FirstInputIsCalculator,
+                       texts::kHelpFirstInputIsCalculator, mbOK | mbHelp});
   }
   FMouseX = mouseX;
   FCharWidth = std::max(charWidth, 1);
@@ -348,7 +342,8 @@ bool InplaceEditors::TakeOverNumber(const QString& text) {
     if (sign == labels::Mul || sign == labels::Div) {
       // Refused as the "%" key refuses it: there is no percent command for them.
       FMessages.ShowMsg(
-          {TMsgKind::mkInformation, kNoPercentOnMulDiv, kHelpNoPercentOnMulDiv, mbOK | mbHelp});
+          {TMsgKind::mkInformation, texts::PercentOnMulDiv, texts::kHelpPercentOnMulDiv,
+           mbOK | mbHelp});
       keep = true;
     } else if (CheckNumberText(t, QStringLiteral("+"))) {
       label = sign + t + u'%';

@@ -5,12 +5,12 @@
 #include "core/platform/messages.h"
 #include "core/tape/tapedocument.h"
 #include "core/tape/tapenumber.h"
+#include "core/tape/tapetexts.h"
 
 namespace quorvin {
 
 namespace {
 
-const QString kFormulaError = QStringLiteral("式が間違っています。");
 
 bool IsDigitKey(QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); }
 
@@ -223,7 +223,7 @@ bool TapeController::YokokeisanCell() {
   const int row = FDoc.CurCellRow();
   long double value = 0;
   if (!EvaluateFormula(CleanFormula(FDoc.CellText(col, row)), value)) {
-    FMessages.ShowMsg({TMsgKind::mkInformation, kFormulaError, kHelpFormula, mbOK | mbHelp});
+    FMessages.ShowMsg({TMsgKind::mkInformation, texts::FormulaError, kHelpFormula, mbOK | mbHelp});
     return false;
   }
   FEditing.SetRowNumber(row, FormatTapeNumber(TNumberStyle::Plain, value));
@@ -241,7 +241,7 @@ bool TapeController::YokokeisanMemo(QString& text, int selStart, int selLength, 
   selLength = std::clamp(selLength, 0, static_cast<int>(text.size()) - selStart);
   long double value = 0;
   if (!EvaluateFormula(CleanFormula(text.mid(selStart, selLength)), value)) {
-    FMessages.ShowMsg({TMsgKind::mkInformation, kFormulaError, kHelpFormula, mbOK | mbHelp});
+    FMessages.ShowMsg({TMsgKind::mkInformation, texts::FormulaError, kHelpFormula, mbOK | mbHelp});
     return false;
   }
   const QString inserted = u' ' + FormatTapeNumber(TNumberStyle::Plain, value);

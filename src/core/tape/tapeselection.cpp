@@ -2,14 +2,13 @@
 
 #include "core/platform/messages.h"
 #include "core/tape/tapedocument.h"
+#include "core/tape/tapetexts.h"
 
 #include <algorithm>
 
 namespace quorvin {
 
 namespace {
-
-const QString kNotRectangular = QStringLiteral("選択域は四角で");
 
 // The rectangle with a and b as opposite corners.
 TGridRect Span(const TGridCell& a, const TGridCell& b) {
@@ -46,7 +45,7 @@ bool TapeSelection::CheckRectSelection() {
   for (int row = FSelBox.Top; row <= FSelBox.Bottom; ++row) {
     for (int col = FSelBox.Left; col <= FSelBox.Right; ++col) {
       if (!IsCellSelected(col, row)) {
-        FMessages.ShowMsg({TMsgKind::mkInformation, kNotRectangular, kHelpSelection, mbOK});
+        FMessages.ShowMsg({TMsgKind::mkInformation, texts::NotRectangular, kHelpSelection, mbOK});
         return false;
       }
     }

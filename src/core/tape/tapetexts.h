@@ -38,6 +38,14 @@ inline const QString SignNotTyped =
     QStringLiteral("この数値はタイプしたものではないので、\r\n符号(+/-)を変えることはできません。");
 inline const QString SignTooLong = QStringLiteral("入力桁数を超えるので、「－」にすることはできません。");
 
+// The in-place editors, the selection and the horizontal calculation.
+inline const QString FirstInputIsCalculator =
+    QStringLiteral("この列の入力方法は、第一に『電卓』です。\r\n\r\n"
+                   "エラーではありませんが、ヘルプを参照してください。");
+inline const QString NotRectangular = QStringLiteral("選択域は四角で");
+inline const QString FormulaError = QStringLiteral("式が間違っています。");
+
+inline constexpr int kHelpFirstInputIsCalculator = 70;
 inline constexpr int kHelpDigitNotTyped = 120;
 inline constexpr int kHelpSignTooLong = 150;
 inline constexpr int kHelpSignNotTyped = 350;
