@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,17 @@ protected:
     for (const auto& [label, number] : rows)
       doc.SetRowFromText(label, number, r++);
     doc.Recalc();
+  }
+  // A memo cell typed in as the grid's editor leaves it.
+  void SetMemo(int col, int row, const QString& text) {
+    doc.SetMemoCell(col, row, text);
+    doc.FindLastRow(col, std::max(doc.LastRow(col), row));
+  }
+  // A row's label and plain number text.
+  RowTexts Row(int row) const {
+    RowTexts t;
+    doc.GetRowText(row, t.first, t.second);
+    return t;
   }
   // The number part of a calculator cell (what follows the label and blanks).
   QString Shown(int row) const {

@@ -42,15 +42,6 @@ protected:
     for (const char* p = digits; *p; ++p)
       doc.EnterDigit(QChar::fromLatin1(*p));
   }
-  void SetMemo(int col, int row, const QString& text) {
-    doc.SetMemoCell(col, row, text);
-    doc.FindLastRow(col, std::max(doc.LastRow(col), row));
-  }
-  RowTexts Row(int row) const {
-    RowTexts t;
-    doc.GetRowText(row, t.first, t.second);
-    return t;
-  }
 };
 
 // ---- Delete ---------------------------------------------------------------------

@@ -34,15 +34,6 @@ protected:
     for (const char* p = keys; *p; ++p)
       EXPECT_TRUE(ctl.GridChar(QChar::fromLatin1(*p))) << "key " << *p;
   }
-  void SetMemo(int col, int row, const QString& text) {
-    doc.SetMemoCell(col, row, text);
-    doc.FindLastRow(col, std::max(doc.LastRow(col), row));
-  }
-  RowTexts Row(int row) const {
-    RowTexts t;
-    doc.GetRowText(row, t.first, t.second);
-    return t;
-  }
   // A click on a cell as the view reports it: the cursor moves, then the button.
   void Click(int col, int row, int shift = ssNone) {
     doc.SetCurrentCell(col, row);
