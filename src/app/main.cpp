@@ -34,7 +34,6 @@ int main(int argc, char** argv) {
   MapFonts();
   QApplication::setFont(QFont(QStringLiteral("MS UI Gothic"), 10));
 
-  quorvin::MessageRecorder startupMessages;
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 
   quorvin::TMainWindowEnv env;
