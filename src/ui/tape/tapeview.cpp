@@ -13,9 +13,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace quorvin {
 
@@ -24,6 +30,33 @@ namespace {
 const QColor kSelected(48, 48, 48);
 const QColor kCalcBackground(240, 240, 240);
 const QColor kFixedGrey(166, 166, 166);
+const QColor kFixedLine = kFixedGrey.darker(130);
+
+// A fixed cell's background: the gradient from white to grey, left to right
+// (row numbers) or top to bottom (header row). Drawn once per size; a
+// gradient costs a colour computation per pixel on every repaint otherwise.
+const QPixmap& FixedBackground(const QSize& size, bool leftToRight, qreal ratio) {
+  struct TEntry {
+    QSize Size;
+    qreal Ratio = 0;
+    QPixmap Pixmap;
+  };
+  static TEntry cache[2];
+  TEntry& e = cache[leftToRight ? 1 : 0];
+  if (e.Size != size || e.Ratio != ratio || e.Pixmap.isNull()) {
+    e.Size = size;
+    e.Ratio = ratio;
+    e.Pixmap = QPixmap(size * ratio);
+    e.Pixmap.setDevicePixelRatio(ratio);
+    QPainter p(&e.Pixmap);
+    const QRect r(QPoint(0, 0), size);
+    QLinearGradient gradient(r.topLeft(), leftToRight ? r.topRight() : r.bottomLeft());
+    gradient.setColorAt(0, Qt::white);
+    gradient.setColorAt(1, kFixedGrey);
+    p.fillRect(r, gradient);
+  }
+  return e.Pixmap;
+}
 
 // Row numbers and the header row: gradients, and the press on a fixed cell
 // goes to the selection (row-number and column-header clicks).
@@ -49,20 +82,18 @@ protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
     painter->save();
     const bool rows = orientation() == Qt::Vertical;
-    QLinearGradient gradient(rect.topLeft(), rows ? rect.topRight() : rect.bottomLeft());
-    gradient.setColorAt(0, Qt::white);
-    gradient.setColorAt(1, kFixedGrey);
-    painter->fillRect(rect, gradient);
+    painter->drawPixmap(rect.topLeft(),
+                        FixedBackground(rect.size(), rows, painter->device()->devicePixelRatio()));
     painter->setPen(Qt::black);
     if (rows)
-      painter->drawText(rect, Qt::AlignCenter, QString::number(logicalIndex + 1));
+      FTexts.Draw(*painter, rect, QString::number(logicalIndex + 1), Qt::AlignHCenter);
     else
       painter->drawPixmap(rect.left() + 4, rect.top() + 3,
                           ListImage(logicalIndex == 1 ? kImageCalcColumn : kImageMemo)
                               .pixmap(16, 16));
-    painter->setPen(kFixedGrey.darker(130));
-    painter->drawLine(rect.left(), rect.bottom(), rect.left(), rect.top());
-    painter->drawLine(rect.left(), rect.top(), rect.right(), rect.top());
+    // The left and top edges; one-pixel fills, which cost far less than lines.
+    painter->fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), kFixedLine);
+    painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), kFixedLine);
     painter->restore();
   }
   void mousePressEvent(QMouseEvent* event) override {
@@ -81,9 +112,47 @@ protected:
 private:
   std::function<void(int, Qt::MouseButton, bool)> FPressed;
   int FSection = -1;
+  mutable TapeTextCache FTexts;
 };
 
 } // namespace
+
+// ---- Cell texts -----------------------------------------------------------------------
+
+void TapeTextCache::Draw(QPainter& painter, const QRect& rect, const QString& text,
+                         Qt::Alignment horizontal) {
+  if (text.isEmpty())
+    return;
+  if (painter.font() != FFont) {
+    FTexts.clear();
+    FFont = painter.font();
+  }
+  auto it = FTexts.find(text);
+  if (it == FTexts.end()) {
+    // A page of rows of different numbers while scrolling through a long
+    // tape: start afresh rather than grow without end.
+    if (FTexts.size() >= kMaxTexts)
+      FTexts.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setTextOption(QTextOption(Qt::AlignLeft));
+    laid.prepare(QTransform(), FFont);
+    it = FTexts.insert(text, laid);
+  }
+  const QSizeF size = it->size();
+  // One line, vertically centred as QPainter::drawText centres it.
+  const qreal x = horizontal & Qt::AlignHCenter ? rect.left() + (rect.width() - size.width()) / 2
+                                                : qreal(rect.left());
+  const qreal y = rect.top() + (rect.height() - size.height()) / 2;
+  const bool overflows = size.width() > rect.width() || size.height() > rect.height();
+  if (overflows) {
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+  }
+  painter.drawStaticText(QPointF(x, y), *it);
+  if (overflows)
+    painter.restore();
+}
 
 // ---- Delegate -----------------------------------------------------------------------
 
@@ -95,23 +164,49 @@ void TapeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const int col = TapeModel::GridCol(index);
   const int row = TapeModel::GridRow(index);
   const bool selected = FDoc.Selection().IsCellSelected(col, row);
+  // The view draws no grid of its own (its one-pixel pen is drawn pixel by
+  // pixel): the cell's last column and row of pixels are its grid lines.
+  if (option.palette.cacheKey() != FPaletteKey) {
+    FPaletteKey = option.palette.cacheKey();
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    FGridColor = QColor::fromRgba(
+        static_cast<QRgb>(style->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget)));
+  }
+  const QRect& full = option.rect;
+  const QRect cell = full.adjusted(0, 0, -1, -1);
   painter->save();
+  painter->fillRect(QRect(full.right(), full.top(), 1, full.height()), FGridColor);
+  painter->fillRect(QRect(full.left(), full.bottom(), full.width() - 1, 1), FGridColor);
   if (selected)
-    painter->fillRect(option.rect, kSelected);
+    painter->fillRect(cell, kSelected);
   else
-    painter->fillRect(option.rect, col == 2 ? kCalcBackground : QColor(Qt::white));
+    painter->fillRect(cell, col == 2 ? kCalcBackground : QColor(Qt::white));
   painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
                            : option.palette.color(QPalette::Text));
-  painter->setClipRect(option.rect);
-  const QRect textRect = option.rect.adjusted(2, 0, 0, 0);
-  painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    index.data(Qt::DisplayRole).toString());
+  const QString text = FDoc.CellText(col, row);
+  FTexts.Draw(*painter, cell.adjusted(2, 0, 0, 0), text, Qt::AlignLeft);
+  if (FPainted.size() >= kMaxLooks)
+    FPainted.clear();
+  FPainted.insert(LookKey(index), {text, selected});
   if (option.state & QStyle::State_HasFocus) {
     QPen pen(selected ? Qt::white : Qt::black, 1, Qt::DotLine);
     painter->setPen(pen);
-    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->drawRect(cell.adjusted(0, 0, -1, -1));
   }
   painter->restore();
+}
+
+TapeDelegate::TLookChange TapeDelegate::LookChanged(const QModelIndex& index) const {
+  const auto it = FPainted.constFind(LookKey(index));
+  if (it == FPainted.cend())
+    return TLookChange::Unknown;
+  const int col = TapeModel::GridCol(index);
+  const int row = TapeModel::GridRow(index);
+  if (it->Text != FDoc.CellText(col, row))
+    return TLookChange::Text;
+  if (it->Selected != FDoc.Selection().IsCellSelected(col, row))
+    return TLookChange::Selection;
+  return TLookChange::None;
 }
 
 QWidget* TapeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -137,13 +232,26 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
       this);
   setVerticalHeader(rowHeader);
   setHorizontalHeader(colHeader);
+  // The delegate first: setting the model already reports a current cell.
+  FDelegate = new TapeDelegate(FDoc, this);
+  setItemDelegate(FDelegate);
   setModel(&model);
-  setItemDelegate(new TapeDelegate(FDoc, this));
+  const auto rowsChanged = [this](const QModelIndex&, int first, int) {
+    FRowsFrom = FRowsFrom < 0 ? first : std::min(FRowsFrom, first);
+  };
+  connect(&model, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+  connect(&model, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
   setTabKeyNavigation(true);
   setCornerButtonEnabled(true);
   setWordWrap(false);
+  setShowGrid(false); // the delegate draws the grid lines
+  // The cells cover the viewport; paintEvent fills what they leave, so the
+  // whole viewport is not cleared first on every repaint.
+  viewport()->setAutoFillBackground(false);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -196,6 +304,22 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
   });
 }
 
+void TapeView::paintEvent(QPaintEvent* event) {
+  {
+    // Right of the last column and below the last row.
+    QPainter painter(viewport());
+    const QBrush base = palette().brush(QPalette::Base);
+    const int right = horizontalHeader()->length() - horizontalHeader()->offset();
+    const int bottom = verticalHeader()->length() - verticalHeader()->offset();
+    const QRect area = event->rect();
+    if (area.right() >= right)
+      painter.fillRect(QRect(QPoint(right, area.top()), area.bottomRight()), base);
+    if (area.bottom() >= bottom)
+      painter.fillRect(QRect(QPoint(area.left(), bottom), area.bottomRight()), base);
+  }
+  QTableView::paintEvent(event);
+}
+
 void TapeView::LayoutGrid() {
   const QFontMetrics fm(font());
   FCharWidth = std::max(fm.horizontalAdvance(QLatin1Char('1')), 1);
@@ -238,17 +362,74 @@ void TapeView::SyncCurrentFromDoc(int col, int row) {
     scrollTo(idx);
   }
   FSyncing = false;
-  viewport()->update();
+  RefreshCells();
 }
 
 void TapeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-  QTableView::currentChanged(current, previous);
+  QTableView::currentChanged(current, previous); // repaints the two cells
   if (!FSyncing && current.isValid()) {
     FSyncing = true;
     FDoc.SetCurrentCell(TapeModel::GridCol(current), TapeModel::GridRow(current));
     FSyncing = false;
   }
-  viewport()->update();
+  RefreshCells(); // the selection may have followed the current cell
+}
+
+// The document announces wide ranges (a recalculation: every row down to the
+// last); only the visible cells whose text or selection changed are repainted.
+void TapeView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>& roles) {
+  if (topLeft == bottomRight) {
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    return;
+  }
+  UpdateChangedCells(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
+}
+
+void TapeView::UpdateChangedCells(int firstRow, int lastRow, int firstCol, int lastCol) {
+  const int top = rowAt(0);
+  if (top < 0)
+    return;
+  int bottom = rowAt(viewport()->height() - 1);
+  if (bottom < 0)
+    bottom = FModel.rowCount() - 1;
+  firstRow = std::max(firstRow, top);
+  lastRow = std::min(lastRow, bottom);
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int col = firstCol; col <= lastCol; ++col) {
+      const QModelIndex index = FModel.index(row, col);
+      switch (FDelegate->LookChanged(index)) {
+      case TapeDelegate::TLookChange::None: break;
+      case TapeDelegate::TLookChange::Text:
+        QTableView::dataChanged(index, index); // an open editor takes the new text
+        update(index);
+        break;
+      default: update(index); break;
+      }
+    }
+}
+
+// Rows added or taken off at the end (the tape growing as it is typed) need
+// no repaint of the rows above them, which Qt's layout would do.
+void TapeView::doItemsLayout() {
+  if (FRowsFrom < 0) {
+    QTableView::doItemsLayout();
+    return;
+  }
+  const int from = std::exchange(FRowsFrom, -1);
+  updateGeometries();
+  const int y = from < FModel.rowCount()
+                    ? rowViewportPosition(from)
+                    : verticalHeader()->length() - verticalHeader()->offset();
+  if (y < viewport()->height())
+    viewport()->update(QRect(0, std::max(y, 0), viewport()->width(), viewport()->height()));
+}
+
+void TapeView::changeEvent(QEvent* event) {
+  // A new font, palette or style: everything is laid out and painted afresh.
+  FRowsFrom = -1;
+  FDelegate->ForgetLooks();
+  QTableView::changeEvent(event);
 }
 
 void TapeView::selectAll() {
@@ -270,6 +451,7 @@ void TapeView::HeaderPressed(int col, int row, Qt::MouseButton button, bool pres
 }
 
 void TapeView::keyPressEvent(QKeyEvent* event) {
+  const TActing acting(*this);
   if (state() == QAbstractItemView::EditingState) {
     QTableView::keyPressEvent(event);
     return;
@@ -306,7 +488,6 @@ void TapeView::keyPressEvent(QKeyEvent* event) {
     break;
   }
   }
-  viewport()->update();
   if (consumed) {
     event->accept();
     return;
@@ -315,6 +496,7 @@ void TapeView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TapeView::mousePressEvent(QMouseEvent* event) {
+  const TActing acting(*this);
   int col = 0, row = 0;
   if (!CellAt(event->position().toPoint(), col, row, false)) {
     QTableView::mousePressEvent(event);
@@ -330,20 +512,20 @@ void TapeView::mousePressEvent(QMouseEvent* event) {
   if (!right)
     FDoc.SetCurrentCell(col, row); // the grid moves its cursor before the selection acts
   FDoc.Selection().MouseDown(col, row, right, shift);
-  viewport()->update();
 }
 
 void TapeView::mouseMoveEvent(QMouseEvent* event) {
+  const TActing acting(*this);
   if (!(event->buttons() & Qt::LeftButton))
     return;
   int col = 0, row = 0;
   if (CellAt(event->position().toPoint(), col, row, true)) {
     FDoc.Selection().MouseMove(col, row, GridEditorFocused());
-    viewport()->update();
   }
 }
 
 void TapeView::mouseReleaseEvent(QMouseEvent* event) {
+  const TActing acting(*this);
   int col = 0, row = 0;
   if (CellAt(event->position().toPoint(), col, row, true)) {
     const int gridX =
@@ -351,7 +533,6 @@ void TapeView::mouseReleaseEvent(QMouseEvent* event) {
         horizontalScrollBar()->value();
     FDoc.Selection().MouseUp(col, row, gridX);
   }
-  viewport()->update();
 }
 
 void TapeView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -4,8 +4,13 @@
 // calculator column's background) and forwards keys and mouse actions to the
 // TapeController in grid coordinates. The selection is the core's, not Qt's.
 
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <climits>
 
 class QComboBox;
 class QLineEdit;
@@ -19,6 +24,20 @@ class TapeModel;
 enum class TEditorKind;
 enum class TEditExit : quint8;
 
+// Texts drawn in the grid, each laid out once for the grid's font: a repaint
+// draws the glyphs of the same few dozen texts and lays none of them out again.
+class TapeTextCache {
+public:
+  // text on one line in rect: left-aligned or centred (horizontal), vertically
+  // centred, clipped to rect when it does not fit.
+  void Draw(QPainter& painter, const QRect& rect, const QString& text, Qt::Alignment horizontal);
+
+private:
+  static constexpr qsizetype kMaxTexts = 4096;
+  QFont FFont;
+  QHash<QString, QStaticText> FTexts;
+};
+
 class TapeDelegate : public QStyledItemDelegate {
   Q_OBJECT
 public:
@@ -27,9 +46,26 @@ public:
              const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
+  // Whether the cell would now be painted otherwise than it was last painted:
+  // Unknown when it has not been painted since the looks were forgotten.
+  enum class TLookChange { None, Text, Selection, Unknown };
+  TLookChange LookChanged(const QModelIndex& index) const;
+  void ForgetLooks() { FPainted.clear(); }
 
 private:
+  // What a cell's paint depends on besides the view's focus and palette.
+  struct TCellLook {
+    QString Text;
+    bool Selected = false;
+  };
+  static constexpr qsizetype kMaxLooks = 8192;
+  static qint64 LookKey(const QModelIndex& index) { return qint64(index.row()) * 4 + index.column(); }
+
   TapeDocument& FDoc;
+  mutable QHash<qint64, TCellLook> FPainted;
+  mutable TapeTextCache FTexts;
+  mutable qint64 FPaletteKey = -1;
+  mutable QColor FGridColor;
 };
 
 class TapeView : public QTableView {
@@ -58,6 +94,11 @@ signals:
   void contextMenuAt(const QPoint& globalPos);
 
 protected:
+  void paintEvent(QPaintEvent* event) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
+  void doItemsLayout() override;
+  void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -71,6 +112,25 @@ protected:
 
 private:
   void SyncCurrentFromDoc(int col, int row);
+  // Repaints the visible cells of the rows and columns given (model
+  // coordinates) that no longer look as they were painted.
+  void UpdateChangedCells(int firstRow, int lastRow, int firstCol = 0, int lastCol = 2);
+  // After the core acted: the visible cells whose text or selection it
+  // changed. Within a key or mouse handler, once at its end.
+  void RefreshCells() {
+    if (FActing == 0)
+      UpdateChangedCells(0, INT_MAX);
+  }
+  struct TActing {
+    TapeView& View;
+    explicit TActing(TapeView& view) : View(view) { ++View.FActing; }
+    ~TActing() {
+      if (--View.FActing == 0)
+        View.RefreshCells();
+    }
+    TActing(const TActing&) = delete;
+    TActing& operator=(const TActing&) = delete;
+  };
   void HeaderPressed(int col, int row, Qt::MouseButton button, bool press);
   bool CellAt(const QPoint& pos, int& col, int& row, bool clamp) const;
   void LeaveEditor(TEditExit exit);
@@ -80,6 +140,10 @@ private:
   TapeController& FCtrl;
   TapeDocument& FDoc;
   TapeModel& FModel;
+  TapeDelegate* FDelegate = nullptr;
+  // The first row added or taken off since the last layout, or -1.
+  int FRowsFrom = -1;
+  int FActing = 0; // key and mouse handlers running
   QComboBox* FPicker = nullptr;
   QLineEdit* FNed = nullptr;
   QTimer* FCtrlTimer = nullptr;

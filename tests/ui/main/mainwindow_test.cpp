@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -279,6 +281,67 @@ private slots:
     SettingsStore store(FDir.filePath("settings.ini"));
     QCOMPARE(store.ReadBool("fA", "CB3V", true), false);
     QVERIFY(store.ReadInteger("fA", "Set_W", 10) != 10);
+  }
+
+  // The grid repaints only the cells that changed; what it shows after every
+  // step must be what painting it afresh gives. Random keys and clicks from a
+  // fixed seed over a tape long enough to scroll.
+  void theGridShowsWhatAFreshPaintShows() {
+    FWin->resize(700, 420);
+    for (int row = 1; row <= 40; ++row)
+      Doc().SetMemoCell(1, row, QStringLiteral("メモ%1").arg(row));
+    QTest::keyClicks(Grid(), "1+2+3=");
+    QCoreApplication::processEvents();
+    struct TKey {
+      Qt::Key Key;
+      Qt::KeyboardModifiers Mods;
+      char Text;
+    };
+    const TKey keys[] = {
+        {Qt::Key_1, {}, '1'},          {Qt::Key_5, {}, '5'},
+        {Qt::Key_0, {}, '0'},          {Qt::Key_Plus, {}, '+'},
+        {Qt::Key_Minus, {}, '-'},      {Qt::Key_Asterisk, {}, '*'},
+        {Qt::Key_Equal, {}, '='},      {Qt::Key_Return, {}, 0},
+        {Qt::Key_Backspace, {}, 0},    {Qt::Key_Delete, {}, 0},
+        {Qt::Key_Up, {}, 0},           {Qt::Key_Down, {}, 0},
+        {Qt::Key_Left, {}, 0},         {Qt::Key_Right, {}, 0},
+        {Qt::Key_PageDown, {}, 0},     {Qt::Key_PageUp, {}, 0},
+        {Qt::Key_Down, Qt::ShiftModifier, 0}, {Qt::Key_Up, Qt::ShiftModifier, 0},
+        {Qt::Key_Z, Qt::ControlModifier, 0},
+    };
+    QRandomGenerator random(20261215);
+    QStringList steps;
+    auto shownMatchesFresh = [this] {
+      QWidget* grid = Grid();
+      const QPoint at = grid->mapTo(FWin.get(), QPoint(0, 0));
+      const QImage shown = grid->screen()
+                               ->grabWindow(FWin->winId(), at.x(), at.y(), grid->width(), grid->height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+      const QImage fresh = grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      return shown == fresh;
+    };
+    QVERIFY(shownMatchesFresh());
+    for (int step = 0; step < 300; ++step) {
+      if (random.bounded(5) == 0) {
+        const int col = 1 + random.bounded(3);
+        const int row = 1 + random.bounded(std::max(Grid()->rowAt(Grid()->viewport()->height() - 1), 1));
+        const bool shift = random.bounded(3) == 0;
+        steps << QStringLiteral("click %1,%2%3").arg(col).arg(row).arg(shift ? " +shift" : "");
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton,
+                          shift ? Qt::ShiftModifier : Qt::NoModifier, CellCenter(col, row));
+      } else {
+        const TKey& k = keys[random.bounded(int(std::size(keys)))];
+        steps << QStringLiteral("key %1 %2").arg(QKeySequence(k.Key).toString()).arg(int(k.Mods));
+        QTest::keyClick(Grid(), k.Key, k.Mods);
+      }
+      if (Grid()->Picker()->isVisible() || Grid()->NumberEditor()->isVisible() ||
+          Grid()->GridEditorFocused())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QCoreApplication::processEvents();
+      if (!shownMatchesFresh())
+        QFAIL(qPrintable("stale cells after: " + steps.mid(std::max(0, int(steps.size()) - 6)).join(" | ")));
+    }
   }
 };
 
