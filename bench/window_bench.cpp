@@ -1,10 +1,13 @@
 // The window's share of a keystroke: typing "7" then "=" at the end of a
 // 100k-row tape shown in a real MainWindow (offscreen), through the grid's
-// key handling, with the events that follow processed and the grid repainted,
+// key handling, each key followed by the events it caused (the grid's repaint
+// among them, as the event loop does it: one paint of what the key dirtied),
 // beside the same pair through the TapeController of a document that has no
 // window. A "＝" pair costs one Recalc of the tape either way; what the window
 // adds (model signals, current-cell sync, painting the visible rows) should
 // not grow with the tape. A third case scrolls the grid a page and repaints.
+// Every timed case checks that the grid really was painted, so a paint that
+// did not happen cannot pass for a fast one.
 //
 // The rows a pair adds are taken off again outside the timing, as in
 // keystroke_bench.cpp, so every pair starts from the same tape.
@@ -93,9 +96,20 @@ TCoreCase& Core(int rows) {
   return *slot;
 }
 
+// Counts the paint events of one widget.
+struct TPaintCounter : QObject {
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint)
+      ++Paints;
+    return false;
+  }
+};
+
 // A shown main window with its settings in a temporary folder, the message
 // boxes recorded and the save question answered No.
 struct TWindowCase {
+  TPaintCounter GridPaints;
   QTemporaryDir Dir;
   MessageRecorder Quiet;
   DecimalSettings Decimal{Quiet};
@@ -125,17 +139,28 @@ struct TWindowCase {
     FillTape(Win->Doc(), GenerateTape(rows));
     End.Doc = &Win->Doc();
     Place(End, int(Shown.size()));
+    Win->Grid()->viewport()->installEventFilter(&GridPaints);
     Settle();
   }
   ~TWindowCase() {
     if (Win)
       Win->Doc().SetDocState(TDocState::dsSaved); // no close question
   }
-  // What the event loop does after a key: pending events, then the grid painted.
-  void Settle() {
+  // What the event loop does after a key: the pending events, the update
+  // requests among them; then, with nothing left to do, what it does before
+  // it waits (aboutToBlock: the window refreshes its actions' enabling) and
+  // the events that causes. processEvents() alone never waits, so the wait
+  // is asked for with one event posted to end it at once. False when the
+  // grid was not painted.
+  bool Settle() {
+    const int before = GridPaints.Paints;
     QCoreApplication::processEvents();
-    Win->Grid()->viewport()->repaint();
+    QCoreApplication::postEvent(&Wake, new QEvent(QEvent::User));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    return GridPaints.Paints > before;
   }
+  QObject Wake;
 };
 
 // Emptied by main while the application still exists.
@@ -144,8 +169,13 @@ std::map<int, std::unique_ptr<TWindowCase>>& Windows() {
   return cache;
 }
 
+// One window at a time, as the program has: a second window's idle work and
+// memory would be counted against the first.
 TWindowCase& Window(int rows) {
-  auto& slot = Windows()[rows];
+  auto& windows = Windows();
+  for (auto it = windows.begin(); it != windows.end();)
+    it = it->first == rows ? std::next(it) : windows.erase(it);
+  auto& slot = windows[rows];
   if (!slot)
     slot = std::make_unique<TWindowCase>(rows);
   return *slot;
@@ -167,8 +197,8 @@ void SendKey(QWidget* target, Qt::Key key, const QString& text) {
 
 enum class TUntil { Painted, Handled };
 
-// "7", "=" as key events to the grid, then (Painted) the events they caused,
-// the window's update requests among them, and a repaint of the grid.
+// "7", "=" as key events to the grid, each followed (Painted) by the events it
+// caused, the window's update requests among them, which paint the grid.
 // Handled stops when the grid has handled the keys and leaves the rest to the
 // clean-up, to tell the key handling from what follows it.
 void BM_WindowDigitEqual(benchmark::State& state, TUntil until) {
@@ -180,9 +210,9 @@ void BM_WindowDigitEqual(benchmark::State& state, TUntil until) {
   TapeView* grid = w.Win->Grid();
   for (auto _ : state) {
     SendKey(grid, Qt::Key_7, QStringLiteral("7"));
+    bool painted = until != TUntil::Painted || w.Settle();
     SendKey(grid, Qt::Key_Equal, QStringLiteral("="));
-    if (until == TUntil::Painted)
-      w.Settle();
+    painted = (until != TUntil::Painted || w.Settle()) && painted;
     state.PauseTiming();
     const bool ok = CleanUp(w.End, int(w.Shown.size()));
     w.Settle();
@@ -191,20 +221,30 @@ void BM_WindowDigitEqual(benchmark::State& state, TUntil until) {
       state.SkipWithError("the typed rows are not what was typed");
       return;
     }
+    if (!painted) {
+      state.SkipWithError("the keys did not repaint the grid");
+      return;
+    }
   }
   SetPerPair(state, w.End);
 }
 
-// Pending events and a repaint of the grid with nothing changed: the part of
-// a window pair that does not depend on the typing.
+// The whole grid repainted through the event loop with nothing changed: the
+// part of a window pair that does not depend on the typing.
 void BM_WindowRepaint(benchmark::State& state) {
   TWindowCase& w = Window(int(state.range(0)));
   if (!w.End.Error.empty()) {
     state.SkipWithError(w.End.Error.c_str());
     return;
   }
-  for (auto _ : state)
-    w.Settle();
+  QWidget* viewport = w.Win->Grid()->viewport();
+  for (auto _ : state) {
+    viewport->update();
+    if (!w.Settle()) {
+      state.SkipWithError("the grid was not repainted");
+      return;
+    }
+  }
   state.SetItemsProcessed(int64_t(state.iterations()));
   state.counters["rows"] = w.End.Last;
 }
@@ -256,7 +296,10 @@ void BM_WindowScrollPage(benchmark::State& state) {
       state.ResumeTiming();
     }
     bar->setValue(bar->value() + page);
-    grid->viewport()->repaint();
+    if (!w.Settle()) {
+      state.SkipWithError("the scrolled grid was not repainted");
+      return;
+    }
   }
   state.SetItemsProcessed(int64_t(state.iterations()));
   state.counters["rows"] = w.End.Last;
