@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace quorvin {
 
@@ -35,26 +36,28 @@ const QColor kFixedLine = kFixedGrey.darker(130);
 // A fixed cell's background: the gradient from white to grey, left to right
 // (row numbers) or top to bottom (header row). Drawn once per size; a
 // gradient costs a colour computation per pixel on every repaint otherwise.
-const QPixmap& FixedBackground(const QSize& size, bool leftToRight, qreal ratio) {
+// The row numbers share one size, the header row has one per column.
+QPixmap FixedBackground(const QSize& size, bool leftToRight, qreal ratio) {
   struct TEntry {
     QSize Size;
+    bool LeftToRight = false;
     qreal Ratio = 0;
     QPixmap Pixmap;
   };
-  static TEntry cache[2];
-  TEntry& e = cache[leftToRight ? 1 : 0];
-  if (e.Size != size || e.Ratio != ratio || e.Pixmap.isNull()) {
-    e.Size = size;
-    e.Ratio = ratio;
-    e.Pixmap = QPixmap(size * ratio);
-    e.Pixmap.setDevicePixelRatio(ratio);
-    QPainter p(&e.Pixmap);
-    const QRect r(QPoint(0, 0), size);
-    QLinearGradient gradient(r.topLeft(), leftToRight ? r.topRight() : r.bottomLeft());
-    gradient.setColorAt(0, Qt::white);
-    gradient.setColorAt(1, kFixedGrey);
-    p.fillRect(r, gradient);
-  }
+  static std::vector<TEntry> cache;
+  for (const TEntry& e : cache)
+    if (e.Size == size && e.LeftToRight == leftToRight && e.Ratio == ratio)
+      return e.Pixmap;
+  if (cache.size() >= 16) // column widths changed many times: start afresh
+    cache.clear();
+  TEntry& e = cache.emplace_back(TEntry{size, leftToRight, ratio, QPixmap(size * ratio)});
+  e.Pixmap.setDevicePixelRatio(ratio);
+  QPainter p(&e.Pixmap);
+  const QRect r(QPoint(0, 0), size);
+  QLinearGradient gradient(r.topLeft(), leftToRight ? r.topRight() : r.bottomLeft());
+  gradient.setColorAt(0, Qt::white);
+  gradient.setColorAt(1, kFixedGrey);
+  p.fillRect(r, gradient);
   return e.Pixmap;
 }
 
