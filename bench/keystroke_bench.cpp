@@ -45,14 +45,8 @@ TKeyCase& Case(int rows) {
     return *slot;
   slot = std::make_unique<TKeyCase>();
   TKeyCase& c = *slot;
-  TapeDocument& doc = c.Tape.Doc;
-  FillTape(doc, GenerateTape(rows));
-  c.Last = doc.LastRow(2);
-  doc.SetCurrentCell(2, c.Last + 1);
-  if (doc.CalcError() != ceNone || !c.Tape.Msgs.Messages().empty())
-    c.Error = "the generated tape ends in an error state";
-  else if (doc.CurRow() != c.Last + 1 || doc.CellMode() != TCellMode::cmCalcCell)
-    c.Error = "the calculator row is not after the last row";
+  FillTape(c.Tape.Doc, GenerateTape(rows));
+  c.Error = PlaceAfterLastRow(c.Tape.Doc, c.Tape.Msgs.Messages().empty(), c.Last);
   return c;
 }
 
@@ -60,14 +54,7 @@ TKeyCase& Case(int rows) {
 // current cell back after the last row. False when the typing did not leave
 // `added` rows behind cleanly.
 bool CleanUp(TKeyCase& c, int added) {
-  TapeDocument& doc = c.Tape.Doc;
-  const bool typed = doc.LastRow(2) == c.Last + added && doc.TypedLen() == 0 &&
-                     doc.CalcError() == ceNone && c.Tape.Msgs.Messages().empty();
-  for (int row = doc.LastRow(2); row > c.Last; --row)
-    doc.ClearCalcRow(row);
-  doc.FindLastRow(2, 0);
-  doc.SetCurrentCell(2, doc.LastRow(2) + 1);
-  return typed && doc.LastRow(2) == c.Last && doc.CurRow() == c.Last + 1;
+  return TakeTypedRowsOff(c.Tape.Doc, c.Last, added, c.Tape.Msgs.Messages().empty());
 }
 
 enum class TPath { Document, Controller };

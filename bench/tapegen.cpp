@@ -203,4 +203,24 @@ QByteArray CalcFileBytes(const TGenTape& tape) {
   return d.Doc.BuildCalcFile();
 }
 
+std::string PlaceAfterLastRow(TapeDocument& doc, bool quiet, int& last) {
+  last = doc.LastRow(2);
+  doc.SetCurrentCell(2, last + 1);
+  if (doc.CalcError() != ceNone || !quiet)
+    return "the generated tape ends in an error state";
+  if (doc.CurRow() != last + 1 || doc.CellMode() != TCellMode::cmCalcCell)
+    return "the calculator row is not after the last row";
+  return {};
+}
+
+bool TakeTypedRowsOff(TapeDocument& doc, int last, int added, bool quiet) {
+  const bool typed = doc.LastRow(2) == last + added && doc.TypedLen() == 0 &&
+                     doc.CalcError() == ceNone && quiet;
+  for (int row = doc.LastRow(2); row > last; --row)
+    doc.ClearCalcRow(row);
+  doc.FindLastRow(2, 0);
+  doc.SetCurrentCell(2, doc.LastRow(2) + 1);
+  return typed && doc.LastRow(2) == last && doc.CurRow() == last + 1;
+}
+
 } // namespace quorvin::bench

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quorvin::bench {
@@ -49,5 +50,17 @@ void FillTape(TapeDocument& doc, const TGenTape& tape);
 
 // The calculation file's bytes for the tape (CP932), as the program saves it.
 QByteArray CalcFileBytes(const TGenTape& tape);
+
+// Keystroke benchmarks type at the end of a filled tape and take the typed
+// rows off again between iterations.
+//
+// Puts the current cell on the calculator row after the last one and sets
+// `last` to that last row. Returns why the tape cannot be typed on (empty when
+// it can); `quiet` says no message was shown while it was filled.
+std::string PlaceAfterLastRow(TapeDocument& doc, bool quiet, int& last);
+// Takes the rows after `last` off and puts the current cell back after it.
+// False when the typing had not left exactly `added` finished rows without an
+// error or a message (`quiet`), or the tape did not come back.
+bool TakeTypedRowsOff(TapeDocument& doc, int last, int added, bool quiet);
 
 } // namespace quorvin::bench

@@ -41,38 +41,18 @@ namespace {
 // calculator row.
 struct TTapeEnd {
   TapeDocument* Doc = nullptr;
-  MessageRecorder* Msgs = nullptr; // the window's messages are counted in Shown
   int Last = 0;
   std::string Error;
 };
 
-bool Place(TTapeEnd& t, int shown) {
-  TapeDocument& doc = *t.Doc;
-  t.Last = doc.LastRow(2);
-  doc.SetCurrentCell(2, t.Last + 1);
-  if (doc.CalcError() != ceNone || shown != 0) {
-    t.Error = "the generated tape ends in an error state";
-    return false;
-  }
-  if (doc.CurRow() != t.Last + 1 || doc.CellMode() != TCellMode::cmCalcCell) {
-    t.Error = "the calculator row is not after the last row";
-    return false;
-  }
-  return true;
-}
+void Place(TTapeEnd& t, int shown) { t.Error = PlaceAfterLastRow(*t.Doc, shown == 0, t.Last); }
 
 // Takes the pair's two rows off and puts the current cell back after the last
 // row. False when the pair did not leave a start row and a "＝ 7" row.
 bool CleanUp(TTapeEnd& t, int shown) {
-  TapeDocument& doc = *t.Doc;
-  const TCalcRow& answer = doc.Rec(t.Last + 2);
-  const bool typed = doc.LastRow(2) == t.Last + 2 && answer.Cmd == cmdEqual && answer.Value == 7 &&
-                     doc.TypedLen() == 0 && doc.CalcError() == ceNone && shown == 0;
-  for (int row = doc.LastRow(2); row > t.Last; --row)
-    doc.ClearCalcRow(row);
-  doc.FindLastRow(2, 0);
-  doc.SetCurrentCell(2, doc.LastRow(2) + 1);
-  return typed && doc.LastRow(2) == t.Last && doc.CurRow() == t.Last + 1;
+  const TCalcRow& answer = t.Doc->Rec(t.Last + 2);
+  const bool answered = answer.Cmd == cmdEqual && answer.Value == 7;
+  return TakeTypedRowsOff(*t.Doc, t.Last, 2, shown == 0) && answered;
 }
 
 // The core alone: a document, its controller, no window.
