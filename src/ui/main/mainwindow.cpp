@@ -235,12 +235,11 @@ void MainWindow::BuildActions() {
       {"ActFileSaveAs", [this] { FFiles->SaveAs(); }},
       {"FileExit1", [this] { close(); }},
       {"ActC",
-       [this, &c] {
+       [&c] {
          if (!c.ActC() && QApplication::focusWidget()) {
            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
            QApplication::sendEvent(QApplication::focusWidget(), &del);
          }
-         FGrid->viewport()->update();
        }},
       {"ActModosu",
        [this, &c] {
@@ -250,12 +249,11 @@ void MainWindow::BuildActions() {
              QMetaObject::invokeMethod(w, "undo");
        }},
       {"ActCut",
-       [this, &c, grid] {
+       [&c, grid] {
          if (grid())
            c.Editing().ActCut();
          else if (auto* w = QApplication::focusWidget())
            QMetaObject::invokeMethod(w, "cut");
-         FGrid->viewport()->update();
        }},
       {"ActCopy",
        [&c, grid] {
@@ -271,18 +269,16 @@ void MainWindow::BuildActions() {
            c.Editing().ActPaste();
          else if (auto* w = QApplication::focusWidget())
            QMetaObject::invokeMethod(w, "paste");
-         FGrid->viewport()->update();
        }},
       {"ActSelAll",
-       [this, &d, grid] {
+       [&d, grid] {
          if (grid())
            d.Selection().SelectAll();
          else if (auto* w = QApplication::focusWidget())
            QMetaObject::invokeMethod(w, "selectAll");
-         FGrid->viewport()->update();
        }},
-      {"ActIns", [this, &c] { c.Editing().ActIns(); FGrid->viewport()->update(); }},
-      {"ActDelRow", [this, &c] { c.Editing().ActDelRow(); FGrid->viewport()->update(); }},
+      {"ActIns", [&c] { c.Editing().ActIns(); }},
+      {"ActDelRow", [&c] { c.Editing().ActDelRow(); }},
       {"ActSign", [&c] { c.SignExecute(); }},
       {"ActOrikaesi",
        [this] {
@@ -612,7 +608,7 @@ void MainWindow::OnAction() {
   const auto handler = FHandlers.constFind(action->objectName());
   if (handler != FHandlers.constEnd())
     (*handler)();
-  FGrid->viewport()->update();
+  FGrid->viewport()->update(); // whatever the command changed in the grid
 }
 
 TFocus MainWindow::FocusedControl() const {
