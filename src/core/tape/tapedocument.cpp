@@ -409,6 +409,9 @@ void TapeDocument::SetDocState(TDocState state) {
     mark = texts::ChangedMark;
     break;
   case TDocState::dsTextEntry:
+    // A second editor taking over keeps the state the first one returns to.
+    if (FDocState == TDocState::dsTextEntry)
+      return;
     SetStatus(1, texts::PanelTextEntry);
     FSavedDocState = FDocState;
     FDocState = TDocState::dsTextEntry;
@@ -433,8 +436,27 @@ void TapeDocument::SetFileName(const QString& path) {
 }
 
 void TapeDocument::LeaveTextEntry() {
+  if (FDocState != TDocState::dsTextEntry)
+    return;
+  if (FTakeOver && !FTakingOver) {
+    FTakingOver = true;
+    FTakeOver();
+    FTakingOver = false;
+  }
+  // Taking the text over may already have ended the entry.
+  EndTextEntry();
+}
+
+void TapeDocument::EndTextEntry() {
   if (FDocState == TDocState::dsTextEntry)
     SetDocState(FSavedDocState);
+}
+
+void TapeDocument::TextEntryChanged() {
+  if (FDocState == TDocState::dsTextEntry && FSavedDocState == TDocState::dsSaved) {
+    SetDocState(TDocState::dsChanged);
+    SetDocState(TDocState::dsTextEntry);
+  }
 }
 
 void TapeDocument::SetMemoLines(const QStringList& lines) {

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace quorvin {
@@ -123,7 +124,18 @@ public:
   void SetCellMode(TCellMode mode) { FCellMode = mode; }
   TDocState DocState() const { return FDocState; }
   void SetDocState(TDocState state);
+  // Ends text entry. The window's editors hold text the tape does not have
+  // yet: the hook set here hands it over (and closes them) first, so that
+  // whoever acts on the tape next sees what the user typed.
   void LeaveTextEntry();
+  // Ends text entry after the editor has gone on its own (its text taken
+  // over or given up): the state before it comes back.
+  void EndTextEntry();
+  void SetTextEntryTakeOver(std::function<void()> takeOver) { FTakeOver = std::move(takeOver); }
+  // An open text editor's text differs from what it started with: the first
+  // such change after a save marks the document changed, and text entry goes
+  // on with "changed" as the state to return to.
+  void TextEntryChanged();
   QString Title() const { return FTitle; }
   QString StatusText(int panel) const { return FStatus[panel]; }
   const QString& FileName() const { return FFileName; }
@@ -251,6 +263,8 @@ private:
   TCellMode FSavedCellMode = TCellMode::cmCalcCell;
   TDocState FDocState = TDocState::dsSaved;
   TDocState FSavedDocState = TDocState::dsSaved;
+  std::function<void()> FTakeOver;
+  bool FTakingOver = false;
 
   long double FMem = 0;
   bool FMemUsed = false;

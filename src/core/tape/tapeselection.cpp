@@ -104,6 +104,13 @@ void TapeSelection::SelectAll() {
     return;
   }
   FSelRects = {all};
+  // The current cell belongs to the rectangle (the rectangle check counts
+  // it): after an answer it sits on the empty row below, and select all then
+  // copy must not be refused. The nearest cell inside takes its place.
+  const int col = std::clamp(FDoc.CurCol(), all.Left, all.Right);
+  const int row = std::clamp(FDoc.CurCellRow(), all.Top, all.Bottom);
+  if (col != FDoc.CurCol() || row != FDoc.CurCellRow())
+    FDoc.SetCurrentCell(col, row);
   EnterRange();
   FDoc.RepaintAll();
 }

@@ -281,6 +281,23 @@ TEST_F(SelectionTest, SelectAllSpansTheUsedColumnsAndRows) {
   EXPECT_FALSE(doc.GridEditing());
 }
 
+// After an answer the cursor waits on the empty row below it; select all
+// takes the cursor into the rectangle, so that copying the whole tape passes
+// the rectangle check.
+TEST_F(SelectionTest, SelectAllKeepsTheCursorInsideTheRectangle) {
+  doc.SetRowFromText("　", "1", 1);
+  doc.SetRowFromText("＋", "2", 2);
+  doc.SetRowFromText("＝", "", 3);
+  PutMemo(3, 2);
+  Click(1, 7);
+  sel.SelectAll();
+  EXPECT_EQ(sel.SelRects(), (Rects{{1, 1, 3, 3}}));
+  EXPECT_EQ(Cursor(), std::make_pair(1, 3));
+  EXPECT_TRUE(sel.CheckRectSelection());
+  EXPECT_TRUE(msgs.Messages().empty());
+  EXPECT_EQ(doc.CellMode(), TCellMode::cmRange);
+}
+
 TEST_F(SelectionTest, SelectAllOfASingleCellMovesTheCursorThere) {
   PutMemo(1, 1);
   Drag({2, 4}, {3, 6});
