@@ -3,11 +3,11 @@
 // main window, then the files named on the command line.
 #include "core/decimal/decimalsettings.h"
 #include "core/settings/settingsstore.h"
+#include "ui/common/filedialogs.h"
 #include "ui/main/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFont>
 #include <QStandardPaths>
 
@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Quorvin-Proj"));
   QApplication::setApplicationName(QStringLiteral("Quorvin"));
   MapFonts();
+  quorvin::InstallQtTranslations(app);
   QApplication::setFont(QFont(QStringLiteral("MS UI Gothic"), 10));
 
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -40,13 +41,10 @@ int main(int argc, char** argv) {
   env.OpenSettings = [] { return std::make_unique<quorvin::SettingsStore>(); };
   env.DocumentsFolder = documents;
   env.AskOpenPaths = [](const QString& folder) {
-    return QFileDialog::getOpenFileNames(nullptr, QStringLiteral("開く … 複数指定可"), folder,
-                                         QStringLiteral("CSV（カンマ区切りテキスト）（*.csv)"));
+    return quorvin::AskOpenCalcFiles(nullptr, folder);
   };
   env.AskSaveAsPath = [](const QString& name, const QString& folder) {
-    return QFileDialog::getSaveFileName(nullptr, QStringLiteral("名前を付けて保存"),
-                                        QDir(folder).filePath(name),
-                                        QStringLiteral("CSV（カンマ区切りテキスト）（*.csv)"));
+    return quorvin::AskSaveCalcFile(nullptr, name, folder);
   };
 
   // The rounding presets are read before the window shows its first tape.
@@ -70,7 +68,7 @@ int main(int argc, char** argv) {
 
   QStringList paths = QApplication::arguments();
   paths.removeFirst();
-  if (!paths.isEmpty())
-    window.OpenPaths(paths);
+  if (!window.OpenStartupPaths(paths))
+    return 1;
   return QApplication::exec();
 }

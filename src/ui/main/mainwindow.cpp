@@ -3,6 +3,7 @@
 #include "core/decimal/decimalsettings.h"
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapeselection.h"
+#include "core/tape/tapetexts.h"
 #include "ui/help/helpviewer.h"
 #include "ui/icons/actionicons.h"
 #include "core/documents/pathshorten.h"
@@ -33,6 +34,7 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -133,10 +135,16 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
     : QMainWindow(parent), FDecimal(decimal), FEnv(std::move(env)),
       FMessages(this, [this](int ctx) { ShowHelp(ctx); }) {
   setObjectName(QStringLiteral("fA"));
+  // System menu, minimize and close; the window is sized, not maximized.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
   if (FEnv.ShowMsg)
     FMessages.SetOverride(FEnv.ShowMsg);
   FDoc = std::make_unique<TapeDocument>(FMessages, FDecimal);
   FDoc->SetLauncher(this);
+  // Whatever acts on the tape first takes over the text of an open editor.
+  FDoc->SetTextEntryTakeOver([this] { TakeOverTextEntry(); });
   FCtrl = std::make_unique<TapeController>(*FDoc, FClipboard, FTrash, FMessages);
   FFiles = std::make_unique<FileCommands>(*FDoc, FRecent, FPending, static_cast<FileDialogs&>(*this),
                                           static_cast<SavePrompt&>(*this));
@@ -192,6 +200,17 @@ MainWindow::~MainWindow() {
   disconnect(qApp, nullptr, FMemoMenus, nullptr);
   if (auto* dispatcher = QAbstractEventDispatcher::instance())
     disconnect(dispatcher, nullptr, this, nullptr);
+  // The widgets outlive the document (they are children, destroyed after the
+  // members): an editor still open would hand its text to a freed tape.
+  // Whatever was to be kept was taken over when the window closed.
+  FDoc->SetTextEntryTakeOver(nullptr);
+  FDoc->disconnect(this);
+  FModel->disconnect(this);
+  delete takeCentralWidget();
+  delete FModel;
+  FModel = nullptr;
+  FGrid = nullptr;
+  FMemo = nullptr;
 }
 
 // ---- Building ------------------------------------------------------------------------
@@ -235,31 +254,31 @@ void MainWindow::BuildActions() {
       {"ActFileSaveAs", [this] { FFiles->SaveAs(); }},
       {"FileExit1", [this] { close(); }},
       {"ActC",
-       [&c] {
-         if (!c.ActC() && QApplication::focusWidget()) {
+       [this, &c] {
+         if (!c.ActC() && ActiveControl()) {
            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-           QApplication::sendEvent(QApplication::focusWidget(), &del);
+           QApplication::sendEvent(ActiveControl(), &del);
          }
        }},
       {"ActModosu",
        [this, &c] {
          // The grid's undo opens the data center's trash once it exists.
          if (c.ActModosu() == TUndoRoute::TextControl)
-           if (auto* w = QApplication::focusWidget())
+           if (auto* w = ActiveControl())
              QMetaObject::invokeMethod(w, "undo");
        }},
       {"ActCut",
-       [&c, grid] {
+       [this, &c, grid] {
          if (grid())
            c.Editing().ActCut();
-         else if (auto* w = QApplication::focusWidget())
+         else if (auto* w = ActiveControl())
            QMetaObject::invokeMethod(w, "cut");
        }},
       {"ActCopy",
-       [&c, grid] {
+       [this, &c, grid] {
          if (grid())
            c.Editing().ActCopy(false);
-         else if (auto* w = QApplication::focusWidget())
+         else if (auto* w = ActiveControl())
            QMetaObject::invokeMethod(w, "copy");
        }},
       {"ActCopykugiri", [&c] { c.Editing().ActCopy(true); }},
@@ -267,14 +286,14 @@ void MainWindow::BuildActions() {
        [this, &c, grid] {
          if (FClipboard.HasFiles() || grid())
            c.Editing().ActPaste();
-         else if (auto* w = QApplication::focusWidget())
+         else if (auto* w = ActiveControl())
            QMetaObject::invokeMethod(w, "paste");
        }},
       {"ActSelAll",
-       [&d, grid] {
+       [this, &d, grid] {
          if (grid())
            d.Selection().SelectAll();
-         else if (auto* w = QApplication::focusWidget())
+         else if (auto* w = ActiveControl())
            QMetaObject::invokeMethod(w, "selectAll");
        }},
       {"ActIns", [&c] { c.Editing().ActIns(); }},
@@ -321,7 +340,7 @@ void MainWindow::BuildActions() {
       {"ActHelp", [this] { ShowHelp(0); }},
       {"ActF11",
        [this] {
-         if (QApplication::focusWidget() != FMemo)
+         if (ActiveControl() != FMemo)
            FMemo->setFocus();
          else
            FGrid->setFocus();
@@ -364,7 +383,18 @@ void MainWindow::BuildMenus() {
         current = menu;
       else
         current->addAction(FActions.value(entry));
+      if (entry == u"ActFL0")
+        FReopenMenu = current; // enabled while the recent list has files
     }
+    // Esc closing a menu opened from the keyboard leaves the menu bar in its
+    // keyboard mode, which would swallow the next digits: the control the
+    // user was in gets its focus back.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      QTimer::singleShot(0, this, [this] {
+        if (QApplication::activePopupWidget() == nullptr && menuBar()->hasFocus() && FActiveCtl)
+          FActiveCtl->setFocus();
+      });
+    });
   }
 }
 
@@ -390,7 +420,11 @@ void MainWindow::BuildCentral() {
   FMemo = new QPlainTextEdit(memoPanel);
   FMemo->setObjectName(QStringLiteral("MemoH"));
   FMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  FMemo->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 11));
+  {
+    QFont memoFont(QStringLiteral("ＭＳ ゴシック"));
+    memoFont.setPixelSize(15);
+    FMemo->setFont(memoFont); // the grid's font once it is laid out
+  }
   FPaintMemo = new PaintMemo(FMemo, memoPanel);
   memoLayout->addWidget(FPaintMemo);
   memoLayout->addWidget(FMemo);
@@ -399,11 +433,7 @@ void MainWindow::BuildCentral() {
       return;
     // The first change after a save marks the document modified, once; text
     // entry goes on with "changed" as the state to return to.
-    if (!FMemoModified && FDoc->DocState() == TDocState::dsTextEntry) {
-      FDoc->SetDocState(TDocState::dsChanged);
-      FDoc->SetDocState(TDocState::dsTextEntry);
-    }
-    FMemoModified = true;
+    FDoc->TextEntryChanged();
     FSyncingMemo = true;
     FDoc->SetMemoLines(FMemo->toPlainText().split(u'\n'));
     FSyncingMemo = false;
@@ -418,6 +448,7 @@ void MainWindow::BuildCentral() {
   FGrid->SetColumnWidth(1, 69);
   FGrid->SetColumnWidth(2, 241);
   FGrid->SetColumnWidth(3, 60);
+  connect(FGrid, &TapeView::gridFontChanged, this, &MainWindow::ApplyGridFont);
   connect(FModel, &TapeModel::memoCellEdited, this,
           [this](int col, int row, const QString& oldText, const QString& newText) {
             if (oldText != newText)
@@ -503,10 +534,15 @@ void MainWindow::BuildStatusBar() {
       statusBar()->addWidget(FPanels[p]);
     }
   }
+  // A fixed-pitch font, so that "M：" and "(＝ *.*)" show their full-width characters.
+  QFont panelFont(QStringLiteral("ＭＳ ゴシック"));
+  panelFont.setPixelSize(14);
+  statusBar()->setFont(panelFont);
+  // The Num Lock panel and the icon's decimal page are not there yet: the
+  // hint speaks only of what the bar shows today.
   statusBar()->setToolTip(QStringLiteral(
-      "<b>表示欄のポイント</b><br>第１欄 … 保存要の「変更」と「文字」入力中。<br>第２欄 … "
-      "「Num」ならテンキー使用可。<br>第３欄 … Ｍ（電卓のメモリ）の値。<br>第４欄 … "
-      "小数の処理の概要。<br>　　　　　詳細はアイコンをクリック。"));
+      "<b>表示欄のポイント</b><br>第１欄 … 保存要の「変更」と「文字」入力中。<br>第３欄 … "
+      "Ｍ（電卓のメモリ）の値。<br>第４欄 … 小数の処理の概要。"));
 }
 
 // ---- Settings -----------------------------------------------------------------------------
@@ -524,10 +560,15 @@ void MainWindow::ReadSettings() {
   f.setBold(store->ReadBool(fa, "FontB", true));
   FGrid->setFont(f);
   FSplitter->setSizes({store->ReadInteger(fa, "A_MH", 37), 400});
-  const int designWidths[] = {69, 241, 60};
+  FGrid->LayoutGrid();
+  // The design's widths (69, 241, 60) are for a font whose digit is 8 pixels
+  // wide: 30 half-width columns of the calculator cell fit. They follow the
+  // grid font's real width.
+  const int cw = FGrid->CharWidth();
+  const int defaultWidths[] = {(69 * cw + 4) / 8, 30 * cw + 1, (60 * cw + 4) / 8};
   for (int c = 1; c <= 3; ++c)
     FGrid->SetColumnWidth(c, store->ReadInteger(fa, QStringLiteral("GGCW%1").arg(c),
-                                                designWidths[c - 1]));
+                                                defaultWidths[c - 1]));
   FPanelBtns->setMinimumHeight(std::clamp(store->ReadInteger(fa, "PBH", 56), 16, 120));
   for (int d = 6; d >= 0; --d) {
     QToolBar* bar = FBars[d];
@@ -611,8 +652,17 @@ void MainWindow::OnAction() {
   FGrid->viewport()->update(); // whatever the command changed in the grid
 }
 
-TFocus MainWindow::FocusedControl() const {
+QWidget* MainWindow::ActiveControl() const {
   QWidget* w = QApplication::focusWidget();
+  // A menu bar in keyboard mode, an open menu or another window: the control
+  // the user left to use it.
+  if (!w || w->window() != this || qobject_cast<QMenuBar*>(w))
+    return FActiveCtl;
+  return w;
+}
+
+TFocus MainWindow::FocusedControl() const {
+  QWidget* w = ActiveControl();
   if (w == FGrid)
     return TFocus::Grid;
   if (w == FMemo)
@@ -630,11 +680,11 @@ void MainWindow::UpdateActions() {
   TapeController& c = *FCtrl;
   c.SetFocus(FocusedControl());
   TTextControlState text;
-  if (auto* edit = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) {
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(ActiveControl())) {
     text.TextLength = static_cast<int>(edit->toPlainText().size());
     text.SelectionLength = static_cast<int>(edit->textCursor().selectedText().size());
     text.CanUndo = edit->document()->isUndoAvailable();
-  } else if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+  } else if (auto* line = qobject_cast<QLineEdit*>(ActiveControl())) {
     text.TextLength = static_cast<int>(line->text().size());
     text.SelectionLength = static_cast<int>(line->selectedText().size());
     text.CanUndo = line->isUndoAvailable();
@@ -674,22 +724,38 @@ void MainWindow::UpdateRecentActions() {
       a->setVisible(false);
     }
   }
+  if (FReopenMenu)
+    FReopenMenu->setEnabled(FRecent.Count() > 0);
 }
 
 void MainWindow::FocusChanged(QWidget* old, QWidget* now) {
+  // A menu opened from the keyboard takes the focus without the user leaving
+  // the control: text entry goes on and commands judge that control.
+  if (now && now->window() == this && !qobject_cast<QMenuBar*>(now))
+    FActiveCtl = now;
   if (now == FMemo) {
-    FMemoModified = false;
     FDoc->SetDocState(TDocState::dsTextEntry);
-  } else if (old == FMemo) {
-    if (FMemoModified)
-      FDoc->SetDocState(TDocState::dsChanged);
-    else
-      FDoc->LeaveTextEntry();
+  } else if (old == FMemo && FActiveCtl != FMemo) {
+    FDoc->EndTextEntry();
+    // The pane shows its first lines again, not the empty line typed last.
+    QTextCursor top = FMemo->textCursor();
+    top.movePosition(QTextCursor::Start);
+    FMemo->setTextCursor(top);
   }
   if (now == FMemo || old == FMemo)
     FPaintMemo->update();
   if (now == FGrid || old == FGrid)
     FGrid->viewport()->update();
+}
+
+void MainWindow::TakeOverTextEntry() {
+  FGrid->TakeOverEditors();
+  if (FActiveCtl == FMemo || QApplication::focusWidget() == FMemo)
+    FGrid->setFocus();
+}
+
+void MainWindow::ApplyGridFont(const QFont& font) {
+  FMemo->setFont(font);
 }
 
 void MainWindow::SyncMemoFromDoc() {
@@ -712,6 +778,14 @@ void MainWindow::OpenPaths(const QStringList& paths) {
   for (const QString& path : paths)
     FPending.AddPath(path);
   FPending.DispatchPending();
+}
+
+bool MainWindow::OpenStartupPaths(const QStringList& paths) {
+  OpenPaths(paths);
+  // A copy started on a file that another copy holds would otherwise stay as
+  // an empty window over that copy, as if the file had gone.
+  return paths.isEmpty() || FDoc->FileName() != texts::Untitled || FDoc->LastUsedRow() > 0 ||
+         !FDoc->MemoLines().join(QString()).isEmpty();
 }
 
 std::optional<QString> MainWindow::AskSaveAsPath(const QString& suggestedName,

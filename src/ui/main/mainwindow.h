@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -75,6 +76,10 @@ public:
 
   // Paths from the command line, the open dialog or a drop.
   void OpenPaths(const QStringList& paths);
+  // The files a copy of the program was started on. False when none of them
+  // could be opened and the window has nothing else to show: the copy ends
+  // (each refusal has been reported).
+  bool OpenStartupPaths(const QStringList& paths);
   // Files and folders dropped on the window.
   void DropUrls(const QList<QUrl>& urls);
   void ShowHelp(int context);
@@ -97,6 +102,11 @@ private:
   void UpdateActions();
   void UpdateRecentActions();
   void FocusChanged(QWidget* old, QWidget* now);
+  // The control of this window the user works in: the focused one, or the
+  // one that had the focus before a menu took it from the keyboard.
+  QWidget* ActiveControl() const;
+  void TakeOverTextEntry();
+  void ApplyGridFont(const QFont& font);
   void SyncMemoFromDoc();
   TFocus FocusedControl() const;
   bool OpenInNewInstance(const QString& path) override;
@@ -131,7 +141,8 @@ private:
   std::unique_ptr<FileCommands> FFiles;
   SavePrompt* FSaveDialog = nullptr;
   bool FSyncingMemo = false;
-  bool FMemoModified = false;
+  QPointer<QWidget> FActiveCtl;
+  QMenu* FReopenMenu = nullptr;
   bool FWarnOnClose = true;
 };
 

@@ -7,6 +7,7 @@
 #include "ui/tape/tapemodel.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QStaticText>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -99,22 +101,60 @@ protected:
     painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), kFixedLine);
     painter->restore();
   }
+  // A press on a column's right edge resizes the column (Qt's own handling);
+  // anywhere else it selects.
   void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && OnDivider(event->position().toPoint())) {
+      FResizing = true;
+      QHeaderView::mousePressEvent(event);
+      return;
+    }
     FSection = logicalIndexAt(event->position().toPoint());
     if (FSection >= 0)
       FPressed(FSection, event->button(), true);
   }
   // The selection ends on the release, as for a click on a cell.
   void mouseReleaseEvent(QMouseEvent* event) override {
+    if (FResizing) {
+      FResizing = false;
+      QHeaderView::mouseReleaseEvent(event);
+      return;
+    }
     if (FSection >= 0)
       FPressed(FSection, event->button(), false);
     FSection = -1;
   }
-  void mouseMoveEvent(QMouseEvent*) override {}
+  // Qt shows the resize cursor over a divider and follows the drag.
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (FSection < 0)
+      QHeaderView::mouseMoveEvent(event);
+  }
+  // Qt would size the column to the widest text of every row.
+  void mouseDoubleClickEvent(QMouseEvent*) override {}
 
 private:
+  // Whether pos is within the grip margin of a resizable section's right edge
+  // (a left edge counts for the section before it).
+  bool OnDivider(const QPoint& pos) const {
+    if (orientation() != Qt::Horizontal)
+      return false;
+    const int x = pos.x();
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    const int section = logicalIndexAt(x);
+    if (section < 0)
+      return false;
+    const int left = sectionViewportPosition(section);
+    int handle = -1;
+    if (x > left + sectionSize(section) - grip)
+      handle = section;
+    else if (x < left + grip && visualIndex(section) > 0)
+      handle = logicalIndex(visualIndex(section) - 1);
+    return handle >= 0 && sectionResizeMode(handle) == QHeaderView::Interactive;
+  }
+
   std::function<void(int, Qt::MouseButton, bool)> FPressed;
   int FSection = -1;
+  bool FResizing = false;
   mutable TapeTextCache FTexts;
 };
 
@@ -143,6 +183,14 @@ void TapeTextCache::Draw(QPainter& painter, const QRect& rect, const QString& te
     it = FTexts.insert(text, laid);
   }
   const QSizeF size = it->size();
+  if (size.width() > rect.width() && text.size() > 1) {
+    // A text cut by its column says so with an ellipsis.
+    const QString cut = QFontMetrics(FFont).elidedText(text, Qt::ElideRight, rect.width());
+    if (cut != text) {
+      Draw(painter, rect, cut.isEmpty() ? QStringLiteral("…") : cut, horizontal);
+      return;
+    }
+  }
   // One line, vertically centred as QPainter::drawText centres it.
   const qreal x = horizontal & Qt::AlignHCenter ? rect.left() + (rect.width() - size.width()) / 2
                                                 : qreal(rect.left());
@@ -217,7 +265,24 @@ QWidget* TapeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
   // Memo cells take Japanese input; the calculator column never gets here.
   editor->setAttribute(Qt::WA_InputMethodEnabled, true);
+  emit memoEditorCreated(editor, index);
   return editor;
+}
+
+bool TapeDelegate::eventFilter(QObject* object, QEvent* event) {
+  // Enter takes the memo over and moves down a row at once (Qt's own handling
+  // would close the editor later and leave the cell where it was).
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QWidget*>(object)) {
+      auto* editor = static_cast<QWidget*>(object);
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      emit memoEditorEntered();
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
 }
 
 // ---- View -----------------------------------------------------------------------------
@@ -276,6 +341,15 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
   FPicker->hide();
   FPicker->setAttribute(Qt::WA_InputMethodEnabled, false);
   FPicker->installEventFilter(this);
+  {
+    // The focused item white on the selected cells' dark grey, the others black on white.
+    QPalette items = FPicker->view()->palette();
+    items.setColor(QPalette::Highlight, kSelected);
+    items.setColor(QPalette::HighlightedText, Qt::white);
+    items.setColor(QPalette::Base, Qt::white);
+    items.setColor(QPalette::Text, Qt::black);
+    FPicker->view()->setPalette(items);
+  }
   connect(FPicker, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (FCtrl.Editors().PickerShown() && i >= 0)
       FCtrl.Editors().PickerSelect(i);
@@ -298,6 +372,10 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
       FCtrl.Editors().SetNedSelection(FNed->selectionStart() < 0 ? FNed->cursorPosition()
                                                                  : FNed->selectionStart(),
                                       static_cast<int>(FNed->selectedText().size()));
+  });
+  connect(FDelegate, &TapeDelegate::memoEditorCreated, this, &TapeView::MemoEditorCreated);
+  connect(FDelegate, &TapeDelegate::memoEditorEntered, this, [this] {
+    FDoc.SetCurrentCell(FDoc.CurCol(), FDoc.CurCellRow() + 1);
   });
   FCtrlTimer = new QTimer(this);
   FCtrlTimer->setSingleShot(true);
@@ -337,6 +415,64 @@ void TapeView::LayoutGrid() {
 
 bool TapeView::GridEditorFocused() const {
   return state() == QAbstractItemView::EditingState;
+}
+
+bool TapeView::TextFits(int col, const QString& text) const {
+  // The delegate draws from the cell's left + 2 and keeps a pixel for the grid line.
+  return fontMetrics().horizontalAdvance(text) <= columnWidth(col - 1) - 3;
+}
+
+// The grid's own editor on a memo cell is text entry: the status panel says
+// so, and the first change marks the document changed while it is typed.
+void TapeView::MemoEditorCreated(QWidget* editor, const QModelIndex& index) {
+  FMemoEditor = editor;
+  FEditOrigText = FDoc.CellText(TapeModel::GridCol(index), TapeModel::GridRow(index));
+  FDoc.SetDocState(TDocState::dsTextEntry);
+  if (auto* line = qobject_cast<QLineEdit*>(editor))
+    connect(line, &QLineEdit::textChanged, this, [this](const QString& text) {
+      if (text != FEditOrigText)
+        FDoc.TextEntryChanged();
+    });
+}
+
+void TapeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  const bool memo = editor && editor == FMemoEditor;
+  QTableView::closeEditor(editor, hint);
+  if (!memo)
+    return;
+  FMemoEditor = nullptr;
+  // The text is the model's now (or was given up with Escape).
+  FDoc.EndTextEntry();
+}
+
+void TapeView::TakeOverEditors() {
+  if (FMemoEditor) {
+    QWidget* editor = FMemoEditor;
+    // The grid takes the focus first: the editor's focus loss would close it too.
+    setFocus();
+    if (FMemoEditor == editor) {
+      commitData(editor);
+      closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+  }
+  if (FCtrl.Editors().PickerShown() || FCtrl.Editors().NedShown())
+    LeaveEditor(TEditExit::Other);
+}
+
+bool TapeView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.isValid()
+                             ? FDoc.CellText(TapeModel::GridCol(index), TapeModel::GridRow(index))
+                             : QString();
+    if (!text.isEmpty() && !TextFits(TapeModel::GridCol(index), text))
+      QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QTableView::viewportEvent(event);
 }
 
 bool TapeView::CellAt(const QPoint& pos, int& col, int& row, bool clamp) const {
@@ -420,6 +556,10 @@ void TapeView::doItemsLayout() {
     return;
   }
   const int from = std::exchange(FRowsFrom, -1);
+  // Qt switches the row numbers' updates off when rows are taken off and on
+  // again in its own layout, which is skipped here.
+  if (!verticalHeader()->updatesEnabled())
+    verticalHeader()->setUpdatesEnabled(true);
   updateGeometries();
   const int y = from < FModel.rowCount()
                     ? rowViewportPosition(from)
@@ -433,6 +573,8 @@ void TapeView::changeEvent(QEvent* event) {
   FRowsFrom = -1;
   FDelegate->ForgetLooks();
   QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange)
+    emit gridFontChanged(font());
 }
 
 void TapeView::selectAll() {
@@ -599,8 +741,13 @@ void TapeView::ShowEditor(TEditorKind kind) {
     FPicker->show();
     FPicker->setFocus();
   } else if (kind == TEditorKind::NumEditor) {
-    FNed->setText(ed.NedText());
-    FNed->setCursorPosition(ed.NedCaret());
+    // Setting the text reports a caret at its end; the core's caret stands.
+    const int caret = ed.NedCaret();
+    {
+      const QSignalBlocker block(FNed);
+      FNed->setText(ed.NedText());
+      FNed->setCursorPosition(caret);
+    }
     PlaceEditor(FNed, left, width, place.TopPx, place.ExtraHeightPx);
     FNed->show();
     FNed->setFocus();

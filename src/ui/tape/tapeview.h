@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QPointer>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -46,11 +47,22 @@ public:
              const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
+
+signals:
+  // A memo cell's editor was made for index.
+  void memoEditorCreated(QWidget* editor, const QModelIndex& index) const;
+  // Enter in a memo cell's editor: its text is taken over and the editor closed.
+  void memoEditorEntered() const;
+
+public:
   // Whether the cell would now be painted otherwise than it was last painted:
   // Unknown when it has not been painted since the looks were forgotten.
   enum class TLookChange { None, Text, Selection, Unknown };
   TLookChange LookChanged(const QModelIndex& index) const;
   void ForgetLooks() { FPainted.clear(); }
+
+protected:
+  bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
   // What a cell's paint depends on besides the view's focus and palette.
@@ -81,6 +93,12 @@ public:
   int ColumnWidth(int col) const { return columnWidth(col - 1); }
   void SetColumnWidth(int col, int width) { setColumnWidth(col - 1, width); }
   bool GridEditorFocused() const;
+  // Whether a cell's whole text fits its column; a cut one shows an ellipsis
+  // and its whole text as a tool tip.
+  bool TextFits(int col, const QString& text) const;
+  // Hands the text of whichever editor is open (a memo cell's, the command
+  // picker, the number editor) over to the tape and closes it.
+  void TakeOverEditors();
   // Opens the in-place editor the controller asked for (double-click, F2, timer).
   void ShowEditor(TEditorKind kind);
   QComboBox* Picker() const { return FPicker; }
@@ -92,6 +110,7 @@ public slots:
 
 signals:
   void contextMenuAt(const QPoint& globalPos);
+  void gridFontChanged(const QFont& font);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -109,8 +128,11 @@ protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+  void MemoEditorCreated(QWidget* editor, const QModelIndex& index);
   void SyncCurrentFromDoc(int col, int row);
   // Repaints the visible cells of the rows and columns given (model
   // coordinates) that no longer look as they were painted.
@@ -146,6 +168,9 @@ private:
   int FActing = 0; // key and mouse handlers running
   QComboBox* FPicker = nullptr;
   QLineEdit* FNed = nullptr;
+  // The grid's own editor while it is open on a memo cell.
+  QPointer<QWidget> FMemoEditor;
+  QString FEditOrigText;
   QTimer* FCtrlTimer = nullptr;
   int FNext = 0;
   bool FSyncing = false;

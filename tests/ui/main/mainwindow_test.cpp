@@ -3,6 +3,8 @@
 #include "core/decimal/decimalsettings.h"
 #include "core/documents/cp932text.h"
 #include "core/settings/settingsstore.h"
+#include "core/platform/docfile.h"
+#include "ui/common/filedialogs.h"
 #include "ui/main/mainwindow.h"
 #include "ui/tape/tapeview.h"
 
@@ -11,7 +13,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
+#include <QStatusBar>
+#include <QListView>
+#include <QMenuBar>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -79,6 +87,38 @@ class MainWindowTest : public QObject {
     QAction* a = FWin->Action(QString::fromLatin1(action));
     QVERIFY2(a, action);
     a->trigger();
+  }
+  // What the widget shows (the backing store) is what painting it afresh gives.
+  bool ShownMatchesFresh(QWidget* widget) {
+    const QPoint at = widget->mapTo(FWin.get(), QPoint(0, 0));
+    const QImage shown =
+        widget->screen()
+            ->grabWindow(FWin->winId(), at.x(), at.y(), widget->width(), widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shown == fresh;
+  }
+  // Runs what the window does when the application is idle (enabling).
+  void Idle() {
+    QCoreApplication::postEvent(FWin.get(), new QEvent(QEvent::User));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  // Opens the grid's editor on a memo cell and types text into it, kana
+  // included (as the input method commits it).
+  QWidget* TypeMemo(int col, int row, const QString& text) {
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, CellCenter(col, row));
+    Grid()->edit(Grid()->currentIndex());
+    if (!Grid()->GridEditorFocused())
+      return nullptr;
+    QWidget* editor = QApplication::focusWidget();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(editor, &commit);
+    return editor;
+  }
+  QString Panel(int panel) {
+    return FWin->findChild<QLabel*>(QStringLiteral("StsPanel%1").arg(panel))->text();
   }
   QString WriteFile(const QString& name, const QStringList& rows) {
     QStringList lines{"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>"};
@@ -283,6 +323,239 @@ private slots:
     QVERIFY(store.ReadInteger("fA", "Set_W", 10) != 10);
   }
 
+  // A memo being typed in the grid or the memo pane is text entry, marks the
+  // document at its first change, and every path that writes or closes the
+  // tape takes the typed text over first.
+  void aMemoBeingTypedIsNeverLost_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("path");
+    for (const char* where : {"cell", "pane"})
+      for (const char* path : {"save", "close", "new calculation"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(where, path))) << where << path;
+  }
+  void aMemoBeingTypedIsNeverLost() {
+    QFETCH(QString, where);
+    QFETCH(QString, path);
+    const QString file = WriteFile("memo.csv", {",　,100,", ",＋,20,", ",＝,,"});
+    FOpenAnswer = {file};
+    Trigger("ActFileOpen");
+    QCOMPARE(Doc().DocState(), TDocState::dsSaved);
+    if (where == "cell") {
+      QVERIFY(TypeMemo(1, 2, QStringLiteral("支払済")));
+    } else {
+      FWin->Memo()->setFocus();
+      QInputMethodEvent commit;
+      commit.setCommitString(QStringLiteral("支払済"));
+      QApplication::sendEvent(FWin->Memo(), &commit);
+    }
+    QCOMPARE(Panel(1), QStringLiteral("文字"));
+    QCOMPARE(Doc().DocState(), TDocState::dsTextEntry);
+    QCOMPARE(FWin->windowTitle(), QStringLiteral("memo.csv * - Quorvin"));
+
+    if (path == "save") {
+      Trigger("ActFileSave");
+      QCOMPARE(Doc().DocState(), TDocState::dsSaved);
+      QFile saved(file);
+      QVERIFY(saved.open(QIODevice::ReadOnly));
+      QVERIFY(DecodeFileText(saved.readAll()).contains(QStringLiteral("支払済")));
+    } else if (path == "close") {
+      FSaveAnswerButton = SavePrompt::Cancel;
+      QVERIFY(!FWin->close());
+      QCOMPARE(FAsked, QStringList{"変更された memo.csv を保存しますか？"});
+    } else {
+      Trigger("ActAC"); // a changed tape goes to the trash, memo and all
+      QVERIFY(!FWin->Trash().Entries().empty());
+    }
+    QVERIFY(!Grid()->GridEditorFocused());
+    QCOMPARE(where == "cell" ? Doc().MemoCell(1, 2) : Doc().MemoLines().join(""),
+             path == "new calculation" ? QString() : QStringLiteral("支払済"));
+  }
+
+  void enterInAMemoCellMovesDown() {
+    QVERIFY(TypeMemo(1, 1, "ab"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Grid()->currentIndex().row(), 1);
+    QTest::keyClick(Grid(), Qt::Key_C, {}); // typing opens the editor
+    QVERIFY(Grid()->GridEditorFocused());
+    QTest::keyClicks(QApplication::focusWidget(), "d");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Doc().MemoCell(1, 1), QString("ab"));
+    QCOMPARE(Doc().MemoCell(1, 2), QString("cd"));
+    QCOMPARE(Doc().CurCellRow(), 3);
+    QCOMPARE(Grid()->currentIndex().row(), 2);
+    QCOMPARE(Doc().LastRow(1), 2);
+    QCOMPARE(Doc().CellMode(), TCellMode::cmMemoCell);
+  }
+
+  // Rows taken off the grid's end (Home after a long tape) leave the row
+  // numbers painted as they are: each row shows its own number.
+  void rowNumbersFollowTheRowsAfterHome() {
+    for (int i = 0; i < 105; ++i)
+      QTest::keyClicks(Grid(), "1+");
+    QVERIFY(Doc().LastRow(2) > 100);
+    QCoreApplication::processEvents();
+    QTest::keyClick(Grid(), Qt::Key_Home);
+    QCoreApplication::processEvents();
+    QCOMPARE(Grid()->rowAt(0), 0);
+    QVERIFY(Grid()->verticalHeader()->updatesEnabled());
+    QVERIFY(ShownMatchesFresh(Grid()->verticalHeader()));
+    FWin->resize(FWin->width() - 60, FWin->height() - 80);
+    QCoreApplication::processEvents();
+    QVERIFY(ShownMatchesFresh(Grid()->verticalHeader()));
+  }
+
+  // The open, save-as and data-center dialogs share one filter that Qt reads
+  // as *.csv while the user sees the caption as it is written.
+  void theFileDialogListsCalculationFiles() {
+    QDir(FDir.path()).mkdir("dialog");
+    WriteFile("dialog/a.csv", {",　,1,"});
+    WriteFile("dialog/b.txt", {",　,1,"});
+    QFileDialog dialog(nullptr, QString(), FDir.filePath("dialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SetUpCalcFileDialog(dialog);
+    dialog.show();
+    auto* list = dialog.findChild<QListView*>("listView");
+    QVERIFY(list);
+    QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+    QCOMPARE(list->model()->index(0, 0, list->rootIndex()).data().toString(), QString("a.csv"));
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    QVERIFY(types);
+    QCOMPARE(types->currentText(), QStringLiteral("CSV（カンマ区切りテキスト）（*.csv)"));
+  }
+
+  // At the default widths the calculator column shows whole answers; a text
+  // that is cut says so with its whole text as a tool tip; columns widen by
+  // dragging the header divider.
+  void answersShowWholeAndColumnsWiden() {
+    QTest::keyClicks(Grid(), "10/3=1234567.5/7=");
+    QCOMPARE(Number(Doc(), 3), QString("3.333333333"));
+    QCOMPARE(Number(Doc(), 6), QString("176,366.785714286"));
+    QVERIFY(Grid()->TextFits(2, Doc().CellText(2, 3)));
+    QVERIFY(Grid()->TextFits(2, Doc().CellText(2, 6)));
+
+    Doc().SetMemoCell(1, 1, QStringLiteral("バス代 (往復)"));
+    Doc().FindLastRow(1, 1);
+    QVERIFY(!Grid()->TextFits(1, Doc().MemoCell(1, 1)));
+    QHelpEvent tip(QEvent::ToolTip, CellCenter(1, 1), Grid()->viewport()->mapToGlobal(CellCenter(1, 1)));
+    QApplication::sendEvent(Grid()->viewport(), &tip);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("バス代 (往復)"));
+
+    QHeaderView* header = Grid()->horizontalHeader();
+    const int width = Grid()->ColumnWidth(1);
+    const QPoint divider(header->sectionViewportPosition(0) + width - 1, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, divider);
+    QMouseEvent move(QEvent::MouseMove, divider + QPoint(60, 0),
+                     header->viewport()->mapToGlobal(divider + QPoint(60, 0)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &move);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, divider + QPoint(60, 0));
+    QCOMPARE(Grid()->ColumnWidth(1), width + 60);
+    QVERIFY(Doc().Selection().SelRects().isEmpty()); // a resize, not a column selection
+    QVERIFY(Grid()->TextFits(1, Doc().MemoCell(1, 1)));
+  }
+
+  // The number editor's caret stands where the core put it: at the clicked
+  // digit, or at the start when F2 switches from the picker.
+  void theNumberEditorsCaretIsWhereTheCoreSaid() {
+    QTest::keyClicks(Grid(), "15009=");
+    const QString text = Doc().CellText(2, 1);
+    const int at = text.indexOf("15,009");
+    QVERIFY(at > 0);
+    const QRect cell = Grid()->visualRect(Grid()->model()->index(0, 1));
+    const QPoint one(cell.left() + at * Grid()->CharWidth() + Grid()->CharWidth() / 2, cell.center().y());
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, one);
+    QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, one);
+    QVERIFY(Grid()->NumberEditor()->isVisible());
+    QCOMPARE(Grid()->NumberEditor()->cursorPosition(), 0);
+    QTest::keyClicks(Grid()->NumberEditor(), "7");
+    QTest::keyClick(Grid()->NumberEditor(), Qt::Key_Return);
+    QCOMPARE(Number(Doc(), 1), QString("715,009"));
+
+    Doc().SetCurrentCell(2, 1);
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    QVERIFY(Grid()->Picker()->isVisible());
+    QTest::keyClick(Grid()->Picker(), Qt::Key_F2);
+    QTRY_VERIFY(Grid()->NumberEditor()->isVisible());
+    QCOMPARE(Grid()->NumberEditor()->cursorPosition(), 0);
+    QTest::keyClick(Grid()->NumberEditor(), Qt::Key_Escape);
+  }
+
+  // A menu opened from the keyboard takes the focus from the grid; its
+  // commands are judged by the grid, and Esc gives the grid its keys back.
+  void menusFromTheKeyboardActOnTheGrid() {
+    QTest::keyClicks(Grid(), "1234=");
+    Doc().SetCurrentCell(2, 1);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(FWin.get(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    Idle();
+    QVERIFY(FWin->Action("ActCopy")->isEnabled());
+    QVERIFY(FWin->Action("ActSelAll")->isEnabled());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+    QTRY_COMPARE(QApplication::clipboard()->text(), QString("1234\r\n"));
+
+    QTest::keyClick(FWin.get(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Grid()));
+    Doc().SetCurrentCell(2, 3);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QCOMPARE(Doc().Typed(), QString("5"));
+  }
+
+  void selectAllThenCopyRightAfterAnAnswer() {
+    QTest::keyClicks(Grid(), "1+2=");
+    QCOMPARE(Doc().CurCellRow(), 4);
+    Trigger("ActSelAll");
+    Trigger("ActCopy");
+    QCOMPARE(FShown, QStringList());
+    QCOMPARE(QApplication::clipboard()->text(), QString("1\r\n2\r\n3\r\n"));
+  }
+
+  // A copy started on a file that another copy holds says so and ends
+  // instead of staying as an empty window.
+  void aCopyStartedOnAHeldFileEnds() {
+    const QString held = WriteFile("held.csv", {",　,1,"});
+    DocFile other;
+    QVERIFY(other.Open(held));
+    QVERIFY(!FWin->OpenStartupPaths({held}));
+    QCOMPARE(FShown.size(), 1);
+    QVERIFY(FShown[0].endsWith("ファイルは使用中では。"));
+    other.Close();
+    QVERIFY(FWin->OpenStartupPaths({held}));
+    QVERIFY(FWin->OpenStartupPaths({}));
+  }
+
+  void theWindowLooksAsDesigned() {
+    QVERIFY(!(FWin->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(FWin->windowFlags() & Qt::WindowMinimizeButtonHint);
+    const QPalette items = Grid()->Picker()->view()->palette();
+    QCOMPARE(items.color(QPalette::Highlight), QColor(48, 48, 48));
+    QCOMPARE(items.color(QPalette::HighlightedText), QColor(Qt::white));
+    QCOMPARE(FWin->Memo()->font(), Grid()->font());
+    QCOMPARE(FWin->statusBar()->font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QVERIFY(!FWin->statusBar()->toolTip().contains("Num"));
+
+    QMenu* reopen = nullptr;
+    for (QMenu* m : FWin->menuBar()->findChildren<QMenu*>())
+      if (m->title() == QStringLiteral("開き直す(&L)"))
+        reopen = m;
+    QVERIFY(reopen);
+    QVERIFY(!reopen->menuAction()->isEnabled());
+    FOpenAnswer = {WriteFile("once.csv", {",　,1,"})};
+    Trigger("ActFileOpen");
+    QVERIFY(reopen->menuAction()->isEnabled());
+  }
+
+  // The window goes with an editor still open (a test or a crash path that
+  // skips the close): nothing writes into the tape after it is gone.
+  void theWindowGoesWithAnEditorOpen() {
+    QVERIFY(TypeMemo(1, 1, "left open"));
+    Doc().SetDocState(TDocState::dsSaved);
+    FWin.reset();
+    NewWindow();
+  }
+
   // The grid repaints only the cells that changed; what it shows after every
   // step must be what painting it afresh gives. Random keys and clicks from a
   // fixed seed over a tape long enough to scroll.
@@ -311,16 +584,7 @@ private slots:
     };
     QRandomGenerator random(20261215);
     QStringList steps;
-    auto shownMatchesFresh = [this] {
-      QWidget* grid = Grid();
-      const QPoint at = grid->mapTo(FWin.get(), QPoint(0, 0));
-      const QImage shown = grid->screen()
-                               ->grabWindow(FWin->winId(), at.x(), at.y(), grid->width(), grid->height())
-                               .toImage()
-                               .convertToFormat(QImage::Format_RGB32);
-      const QImage fresh = grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
-      return shown == fresh;
-    };
+    auto shownMatchesFresh = [this] { return ShownMatchesFresh(Grid()); };
     QVERIFY(shownMatchesFresh());
     for (int step = 0; step < 300; ++step) {
       if (random.bounded(5) == 0) {
