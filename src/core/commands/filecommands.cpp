@@ -28,6 +28,7 @@ FileCommands::FileCommands(TapeDocument& doc, RecentFiles& recent, PendingList& 
 }
 
 void FileCommands::Open() {
+  FDoc.LeaveTextEntry();
   const std::optional<QStringList> paths = FDialogs.AskOpenPaths(FRecent.InitialFolder());
   if (!paths) {
     FPending.SetFromDataCenter(false);
@@ -39,6 +40,7 @@ void FileCommands::Open() {
 }
 
 void FileCommands::OpenRecent(int position) {
+  FDoc.LeaveTextEntry();
   const QString path = FRecent.File(position);
   if (!path.isEmpty())
     FDoc.OpenCalcFile(path);
@@ -62,6 +64,8 @@ bool FileCommands::Save() {
 }
 
 bool FileCommands::SaveAs() {
+  // What is being typed belongs to the tape that gets the new name.
+  FDoc.LeaveTextEntry();
   const bool untitled = FDoc.FileName() == texts::Untitled;
   const QString suggested = untitled ? QString() : QFileInfo(FDoc.FileName()).fileName();
   const std::optional<QString> path = FDialogs.AskSaveAsPath(suggested, FRecent.InitialFolder());

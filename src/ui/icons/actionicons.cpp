@@ -91,10 +91,33 @@ void Tile(QPainter& p, TIconGroup g) {
   p.drawRoundedRect(r, 6, 6);
 }
 
+// Text as tall as box, narrowed (not shrunk) where it is too wide: at 16
+// pixels a shrunk "000" or a synthetic-bold "%" is a blur.
+void DrawTallText(QPainter& p, const QString& text, const QRectF& box, const QColor& color) {
+  QFont f = IconFont(box.height() * 1.4);
+  f.setBold(false);
+  const QRectF ink = QFontMetricsF(f).tightBoundingRect(text);
+  if (ink.isEmpty())
+    return;
+  const qreal sy = box.height() / ink.height();
+  const qreal sx = std::min(sy, box.width() / ink.width());
+  p.save();
+  p.translate(box.center());
+  p.scale(sx, sy);
+  p.translate(-ink.center());
+  p.setFont(f);
+  p.setPen(color);
+  p.drawText(QPointF(0, 0), text);
+  p.restore();
+}
+
 TDrawFn GlyphTile(TIconGroup g, const QString& text, qreal pixelSize = 24) {
   return [g, text, pixelSize](QPainter& p) {
     Tile(p, g);
-    DrawFittedText(p, text, QRectF(4, 5, 24, 22), Qt::white, pixelSize);
+    if (p.worldTransform().m11() < 0.75) // the 16-pixel icon
+      DrawTallText(p, text, QRectF(4, 6, 24, 20), Qt::white);
+    else
+      DrawFittedText(p, text, QRectF(4, 5, 24, 22), Qt::white, pixelSize);
   };
 }
 

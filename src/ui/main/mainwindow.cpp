@@ -550,25 +550,26 @@ void MainWindow::BuildStatusBar() {
 void MainWindow::ReadSettings() {
   std::unique_ptr<SettingsStore> store = FEnv.OpenSettings();
   const QString fa = QString::fromLatin1(kSectionMain);
-  resize(store->ReadInteger(fa, "A_W", kDesignClientWidth),
-         store->ReadInteger(fa, "A_H", kDesignClientHeight));
-  move(store->ReadInteger(fa, "A_L", 20), store->ReadInteger(fa, "A_T", 20));
-  FitToWorkArea(this);
   QFont f = FGrid->font();
   f.setFamily(store->ReadString(fa, "FontNa", QStringLiteral("ＭＳ ゴシック")));
   f.setPointSize(store->ReadInteger(fa, "FontSz", 13));
   f.setBold(store->ReadBool(fa, "FontB", true));
   FGrid->setFont(f);
-  FSplitter->setSizes({store->ReadInteger(fa, "A_MH", 37), 400});
   FGrid->LayoutGrid();
   // The design's widths (69, 241, 60) are for a font whose digit is 8 pixels
   // wide: 30 half-width columns of the calculator cell fit. They follow the
-  // grid font's real width.
+  // grid font's real width, and the window's first width with them.
   const int cw = FGrid->CharWidth();
   const int defaultWidths[] = {(69 * cw + 4) / 8, 30 * cw + 1, (60 * cw + 4) / 8};
+  const int wider = defaultWidths[0] + defaultWidths[1] + defaultWidths[2] - (69 + 241 + 60);
+  resize(store->ReadInteger(fa, "A_W", kDesignClientWidth + std::max(wider, 0)),
+         store->ReadInteger(fa, "A_H", kDesignClientHeight));
+  move(store->ReadInteger(fa, "A_L", 20), store->ReadInteger(fa, "A_T", 20));
+  FitToWorkArea(this);
+  FSplitter->setSizes({store->ReadInteger(fa, "A_MH", 37), 400});
   for (int c = 1; c <= 3; ++c)
-    FGrid->SetColumnWidth(c, store->ReadInteger(fa, QStringLiteral("GGCW%1").arg(c),
-                                                defaultWidths[c - 1]));
+    FGrid->SetColumnWidth(
+        c, store->ReadInteger(fa, QStringLiteral("GGCW%1").arg(c), defaultWidths[c - 1]));
   FPanelBtns->setMinimumHeight(std::clamp(store->ReadInteger(fa, "PBH", 56), 16, 120));
   for (int d = 6; d >= 0; --d) {
     QToolBar* bar = FBars[d];
@@ -781,10 +782,12 @@ void MainWindow::OpenPaths(const QStringList& paths) {
 }
 
 bool MainWindow::OpenStartupPaths(const QStringList& paths) {
+  if (paths.isEmpty())
+    return true;
   OpenPaths(paths);
   // A copy started on a file that another copy holds would otherwise stay as
   // an empty window over that copy, as if the file had gone.
-  return paths.isEmpty() || FDoc->FileName() != texts::Untitled || FDoc->LastUsedRow() > 0 ||
+  return FDoc->FileName() != texts::Untitled || FDoc->LastUsedRow() > 0 ||
          !FDoc->MemoLines().join(QString()).isEmpty();
 }
 

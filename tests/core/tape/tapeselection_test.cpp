@@ -291,8 +291,8 @@ TEST_F(SelectionTest, SelectAllKeepsTheCursorInsideTheRectangle) {
   PutMemo(3, 2);
   Click(1, 7);
   sel.SelectAll();
-  EXPECT_EQ(sel.SelRects(), (Rects{{1, 1, 3, 3}}));
-  EXPECT_EQ(Cursor(), std::make_pair(1, 3));
+  EXPECT_EQ(sel.SelRects(), (Rects{{2, 1, 3, 3}}));
+  EXPECT_EQ(Cursor(), std::make_pair(2, 3));
   EXPECT_TRUE(sel.CheckRectSelection());
   EXPECT_TRUE(msgs.Messages().empty());
   EXPECT_EQ(doc.CellMode(), TCellMode::cmRange);

@@ -393,8 +393,13 @@ private slots:
     for (int i = 0; i < 105; ++i)
       QTest::keyClicks(Grid(), "1+");
     QVERIFY(Doc().LastRow(2) > 100);
+    // Paging on past the last row grows the grid; Home takes those rows off.
+    for (int i = 0; i < 4; ++i)
+      QTest::keyClick(Grid(), Qt::Key_PageDown);
     QCoreApplication::processEvents();
+    const int grown = Grid()->model()->rowCount();
     QTest::keyClick(Grid(), Qt::Key_Home);
+    QVERIFY(Grid()->model()->rowCount() < grown);
     QCoreApplication::processEvents();
     QCOMPARE(Grid()->rowAt(0), 0);
     QVERIFY(Grid()->verticalHeader()->updatesEnabled());
@@ -523,7 +528,9 @@ private slots:
     QVERIFY(FShown[0].endsWith("ファイルは使用中では。"));
     other.Close();
     QVERIFY(FWin->OpenStartupPaths({held}));
-    QVERIFY(FWin->OpenStartupPaths({}));
+    FShown.clear();
+    QVERIFY(FWin->OpenStartupPaths({})); // a plain start: no message, the window stays
+    QCOMPARE(FShown, QStringList());
   }
 
   void theWindowLooksAsDesigned() {
