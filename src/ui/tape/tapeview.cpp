@@ -7,6 +7,8 @@
 #include "ui/tape/tapemodel.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -459,6 +461,18 @@ void TapeView::TakeOverEditors() {
     LeaveEditor(TEditExit::Other);
 }
 
+void TapeView::inputMethodEvent(QInputMethodEvent* event) {
+  // The first composition on a memo cell opens the cell's editor and goes on
+  // in it; Qt would open the editor and drop what was composed.
+  const bool composing = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
+  if (composing && state() != QAbstractItemView::EditingState && FDoc.CurCol() != 2 &&
+      edit(currentIndex(), QAbstractItemView::AnyKeyPressed, event) && FMemoEditor) {
+    QApplication::sendEvent(FMemoEditor, event);
+    return;
+  }
+  QTableView::inputMethodEvent(event);
+}
+
 bool TapeView::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
@@ -491,7 +505,20 @@ bool TapeView::CellAt(const QPoint& pos, int& col, int& row, bool clamp) const {
   return true;
 }
 
+void TapeView::FollowInputMethod(int col) {
+  // The input method is open on memo cells, so that Japanese typed there
+  // starts the cell's editor with the composition; calculator cells keep it
+  // closed, so keypad digits never go into a composition.
+  const bool open = col != 2;
+  if (testAttribute(Qt::WA_InputMethodEnabled) == open)
+    return;
+  setAttribute(Qt::WA_InputMethodEnabled, open);
+  if (hasFocus())
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
 void TapeView::SyncCurrentFromDoc(int col, int row) {
+  FollowInputMethod(col);
   if (FSyncing)
     return;
   FSyncing = true;
@@ -506,6 +533,8 @@ void TapeView::SyncCurrentFromDoc(int col, int row) {
 
 void TapeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous); // repaints the two cells
+  if (current.isValid())
+    FollowInputMethod(TapeModel::GridCol(current));
   if (!FSyncing && current.isValid()) {
     FSyncing = true;
     FDoc.SetCurrentCell(TapeModel::GridCol(current), TapeModel::GridRow(current));

@@ -129,11 +129,13 @@ protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
   void MemoEditorCreated(QWidget* editor, const QModelIndex& index);
   void SyncCurrentFromDoc(int col, int row);
+  void FollowInputMethod(int col);
   // Repaints the visible cells of the rows and columns given (model
   // coordinates) that no longer look as they were painted.
   void UpdateChangedCells(int firstRow, int lastRow, int firstCol = 0, int lastCol = 2);

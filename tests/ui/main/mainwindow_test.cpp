@@ -375,16 +375,23 @@ private slots:
     QVERIFY(TypeMemo(1, 1, "ab"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(Grid()->currentIndex().row(), 1);
-    QTest::keyClick(Grid(), Qt::Key_C, {}); // typing opens the editor
+    // Kana typed on a memo cell (the input method is open there) opens the
+    // editor with the composition.
+    QVERIFY(Grid()->testAttribute(Qt::WA_InputMethodEnabled));
+    QInputMethodEvent kana;
+    kana.setCommitString(QStringLiteral("ご"));
+    QApplication::sendEvent(Grid(), &kana);
     QVERIFY(Grid()->GridEditorFocused());
     QTest::keyClicks(QApplication::focusWidget(), "d");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(Doc().MemoCell(1, 1), QString("ab"));
-    QCOMPARE(Doc().MemoCell(1, 2), QString("cd"));
+    QCOMPARE(Doc().MemoCell(1, 2), QString("ごd"));
     QCOMPARE(Doc().CurCellRow(), 3);
     QCOMPARE(Grid()->currentIndex().row(), 2);
     QCOMPARE(Doc().LastRow(1), 2);
     QCOMPARE(Doc().CellMode(), TCellMode::cmMemoCell);
+    Doc().SetCurrentCell(2, 3);
+    QVERIFY(!Grid()->testAttribute(Qt::WA_InputMethodEnabled));
   }
 
   // Rows taken off the grid's end (Home after a long tape) leave the row
