@@ -1,12 +1,12 @@
 #include "ui/main/mainwindow.h"
 
 #include "core/decimal/decimalsettings.h"
+#include "core/documents/pathshorten.h"
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapeselection.h"
 #include "core/tape/tapetexts.h"
 #include "ui/help/helpviewer.h"
 #include "ui/icons/actionicons.h"
-#include "core/documents/pathshorten.h"
 #include "ui/main/actiontable.h"
 #include "ui/main/candoitdlg.h"
 #include "ui/main/memomenus.h"
@@ -17,13 +17,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLayout>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QMenuBar>
 #include <QMimeData>
@@ -33,8 +33,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextBlock>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 

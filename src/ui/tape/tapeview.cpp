@@ -6,13 +6,13 @@
 #include "ui/icons/actionicons.h"
 #include "ui/tape/tapemodel.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QInputMethod>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -376,9 +376,8 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
                                       static_cast<int>(FNed->selectedText().size()));
   });
   connect(FDelegate, &TapeDelegate::memoEditorCreated, this, &TapeView::MemoEditorCreated);
-  connect(FDelegate, &TapeDelegate::memoEditorEntered, this, [this] {
-    FDoc.SetCurrentCell(FDoc.CurCol(), FDoc.CurCellRow() + 1);
-  });
+  connect(FDelegate, &TapeDelegate::memoEditorEntered, this,
+          [this] { FDoc.SetCurrentCell(FDoc.CurCol(), FDoc.CurCellRow() + 1); });
   FCtrlTimer = new QTimer(this);
   FCtrlTimer->setSingleShot(true);
   FCtrlTimer->setInterval(10);

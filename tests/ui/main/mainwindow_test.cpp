@@ -2,30 +2,30 @@
 // actions, the file commands with the dialogs replaced, and the settings.
 #include "core/decimal/decimalsettings.h"
 #include "core/documents/cp932text.h"
-#include "core/settings/settingsstore.h"
 #include "core/platform/docfile.h"
+#include "core/settings/settingsstore.h"
 #include "ui/common/filedialogs.h"
 #include "ui/main/mainwindow.h"
 #include "ui/tape/tapeview.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QStatusBar>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
-#include <QToolTip>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace quorvin;
@@ -448,7 +448,8 @@ private slots:
     Doc().SetMemoCell(1, 1, QStringLiteral("バス代 (往復)"));
     Doc().FindLastRow(1, 1);
     QVERIFY(!Grid()->TextFits(1, Doc().MemoCell(1, 1)));
-    QHelpEvent tip(QEvent::ToolTip, CellCenter(1, 1), Grid()->viewport()->mapToGlobal(CellCenter(1, 1)));
+    QHelpEvent tip(QEvent::ToolTip, CellCenter(1, 1),
+                   Grid()->viewport()->mapToGlobal(CellCenter(1, 1)));
     QApplication::sendEvent(Grid()->viewport(), &tip);
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("バス代 (往復)"));
 
@@ -474,7 +475,8 @@ private slots:
     const int at = text.indexOf("15,009");
     QVERIFY(at > 0);
     const QRect cell = Grid()->visualRect(Grid()->model()->index(0, 1));
-    const QPoint one(cell.left() + at * Grid()->CharWidth() + Grid()->CharWidth() / 2, cell.center().y());
+    const QPoint one(cell.left() + at * Grid()->CharWidth() + Grid()->CharWidth() / 2,
+                     cell.center().y());
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, one);
     QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, one);
     QVERIFY(Grid()->NumberEditor()->isVisible());
