@@ -94,7 +94,7 @@ TEST_F(CliRecalc, RefusesBadFilesAndBadUsage) {
 
   const CliResult missing = RunCli({"recalc", dir.filePath("none.csv")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_TRUE(missing.err.startsWith(dir.filePath("none.csv") + " ファイルは使用中では。"));
+  EXPECT_EQ(missing.err, dir.filePath("none.csv") + " ファイルが見つかりません。\n");
 
   const QString good = Write("g.csv", {",　,1,"});
   const QStringList usage[] = {{},

@@ -208,13 +208,7 @@ TEST_F(TapeFile, RefusedFilesLeaveTheTapeAlone) {
   }
 }
 
-TEST_F(TapeFile, MissingOrHeldFilesAreInUse) {
-  const QString missing = Path("missing.csv");
-  doc.OpenCalcFile(missing);
-  ASSERT_EQ(msgs.Messages().size(), 1u);
-  EXPECT_EQ(msgs.Messages()[0].Text, missing + " ファイルは使用中では。");
-  EXPECT_EQ(msgs.Messages()[0].Kind, TMsgKind::mkInformation);
-
+TEST_F(TapeFile, HeldFilesAreInUse) {
   const QString held = Path("held.csv");
   doc.SetRowFromText("　", "1", 1);
   ASSERT_TRUE(doc.WriteCalcFile(held));
