@@ -209,7 +209,8 @@ TEST_F(CliRecalc, ReadsOnlyBoundedRegularFiles) {
       {dir.path(), " ファイルではなく、フォルダです。"},
       {MakeFifo(dir.filePath("pipe.csv")), " 通常のファイルではありません。"},
       {"/dev/zero", " 通常のファイルではありません。"},
-      {MakeSparse(dir.filePath("huge.csv"), qint64(1) << 31), " ファイルが大きすぎます（1 GiB まで）。"},
+      {MakeSparse(dir.filePath("huge.csv"), qint64(1) << 31),
+       " ファイルが大きすぎます（1 GiB まで）。"},
       {dir.filePath(QFile::decodeName("\xe3\x81.csv")),
        " ファイル名をシステムの文字コードで表せません。"},
   };

@@ -21,14 +21,17 @@ QString SaveNoText(const QString& action) {
   return QStringLiteral("保存しないで、") + action + QStringLiteral("(&N)");
 }
 QString FileReplacedQuestion(const QString& path) {
-  return path + QStringLiteral(" ファイルは、開いた後で別のファイルに置き換えられています。\r\n"
-                               "上書きしますか？\r\n\r\n"
-                               "はい：上書きする　いいえ：名前を付けて保存する　キャンセル：保存しない");
+  return path +
+         QStringLiteral(" ファイルは、開いた後で別のファイルに置き換えられています。\r\n"
+                        "上書きしますか？\r\n\r\n"
+                        "はい：上書きする　いいえ：名前を付けて保存する　キャンセル：保存しない");
 }
 QString FileRemovedQuestion(const QString& path) {
-  return path + QStringLiteral(" ファイルは、開いた後で削除または移動されています。\r\n"
-                               "この名前で保存し直しますか？\r\n\r\n"
-                               "はい：この名前で保存する　いいえ：名前を付けて保存する　キャンセル：保存しない");
+  return path +
+         QStringLiteral(
+             " ファイルは、開いた後で削除または移動されています。\r\n"
+             "この名前で保存し直しますか？\r\n\r\n"
+             "はい：この名前で保存する　いいえ：名前を付けて保存する　キャンセル：保存しない");
 }
 } // namespace texts
 

@@ -12,8 +12,7 @@ namespace quorvin {
 DocFile::~DocFile() { Close(); }
 
 DocFile::DocFile(DocFile&& other) noexcept
-    : FFd(other.FFd), FPath(std::move(other.FPath)), FDevice(other.FDevice),
-      FInode(other.FInode) {
+    : FFd(other.FFd), FPath(std::move(other.FPath)), FDevice(other.FDevice), FInode(other.FInode) {
   other.FFd = -1;
 }
 

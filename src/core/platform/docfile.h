@@ -57,6 +57,8 @@ private:
 // size that can be opened for reading and writing, on which no one holds a lock.
 // The probe's handle is closed at once.
 TFileResult ProbeFileFree(const QString& path);
-inline bool IsFileFree(const QString& path) { return ProbeFileFree(path).Ok(); }
+inline bool IsFileFree(const QString& path) {
+  return ProbeFileFree(path).Ok();
+}
 
 } // namespace quorvin

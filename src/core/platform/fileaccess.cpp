@@ -28,9 +28,13 @@ const QString kTextReadOnly = QStringLiteral("ファイルは読み取り専用�
 
 constexpr int kMaxLinkHops = 40; // the kernel's own limit for one path
 
-TFileResult Fail(TFileFault fault, int err = 0) { return {fault, err}; }
+TFileResult Fail(TFileFault fault, int err = 0) {
+  return {fault, err};
+}
 
-bool HasReplacementChar(const QString& path) { return path.contains(QChar::ReplacementCharacter); }
+bool HasReplacementChar(const QString& path) {
+  return path.contains(QChar::ReplacementCharacter);
+}
 
 // The name as the system spells it. False when it has no faithful form there
 // (a lone surrogate): opening what it turns into would open another file.
@@ -45,7 +49,8 @@ bool EncodeName(const QString& path, QByteArray& native) {
 TFileResult ReadFailure(int err, const QString& path) {
   switch (err) {
   case ENOENT:
-  case ENOTDIR: return Fail(HasReplacementChar(path) ? TFileFault::ffBadName : TFileFault::ffMissing);
+  case ENOTDIR:
+    return Fail(HasReplacementChar(path) ? TFileFault::ffBadName : TFileFault::ffMissing);
   case EISDIR: return Fail(TFileFault::ffFolder);
   case ENXIO: return Fail(TFileFault::ffNotRegular);
   default: return Fail(TFileFault::ffSystem, err);
@@ -202,8 +207,8 @@ int OpenRegularFile(const QString& path, bool forWriting, TFileResult& result) {
   }
   if (result = CheckRegular(st); !result)
     return -1;
-  const int fd =
-      ::open(native.constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = ::open(native.constData(),
+                        (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     const int err = errno;
     const bool denied = err == EACCES || err == EPERM || err == EROFS;
@@ -268,8 +273,7 @@ TFileResult ReadFile(const QString& path, QByteArray& out) {
   return result;
 }
 
-TFileResult ReplaceFile(const QString& path, const QByteArray& bytes, DocFile* own,
-                        DocFile* keep) {
+TFileResult ReplaceFile(const QString& path, const QByteArray& bytes, DocFile* own, DocFile* keep) {
   if (path.isEmpty())
     return Fail(TFileFault::ffEmptyName);
   QByteArray target;

@@ -35,7 +35,8 @@ TMsgRecord ReadFailureMessage(const QString& path, const TFileResult& result) {
 TMsgRecord WriteFailureMessage(const QString& path, const TFileResult& result) {
   if (result.Fault == TFileFault::ffInUse)
     return FileMessage(TMsgKind::mkInformation, path, texts::FileInUse);
-  TMsgRecord msg = FileMessage(TMsgKind::mkError, path, texts::FileNotSaved + FileFaultText(result));
+  TMsgRecord msg =
+      FileMessage(TMsgKind::mkError, path, texts::FileNotSaved + FileFaultText(result));
   msg.Text = msg.Text.trimmed(); // no name to begin with
   return msg;
 }

@@ -223,7 +223,9 @@ struct BehindBackCase {
   bool expectDialog;
 };
 
-void PrintTo(const BehindBackCase& c, std::ostream* os) { *os << c.rule; }
+void PrintTo(const BehindBackCase& c, std::ostream* os) {
+  *os << c.rule;
+}
 
 class SaveBehindBack : public FileCommandsTest,
                        public testing::WithParamInterface<BehindBackCase> {};
@@ -250,7 +252,7 @@ TEST_P(SaveBehindBack, AsksBeforeWriting) {
   ASSERT_FALSE(msgs.Messages().empty());
   const TMsgRecord& question = msgs.Messages()[0];
   EXPECT_EQ(question.Text, c.what == TBehindBack::Replaced ? texts::FileReplacedQuestion(path)
-                                                            : texts::FileRemovedQuestion(path));
+                                                           : texts::FileRemovedQuestion(path));
   EXPECT_EQ(question.Kind, TMsgKind::mkConfirmation);
   EXPECT_EQ(question.Buttons, mbYes | mbNo | mbCancel | mbHelp);
   EXPECT_EQ(msgs.Messages().size(), 1u);
@@ -266,19 +268,18 @@ TEST_P(SaveBehindBack, AsksBeforeWriting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SaveBehindBack,
-    testing::Values(
-        BehindBackCase{"replaced, yes overwrites it", TBehindBack::Replaced, mbYes, true, "200",
-                       false},
-        BehindBackCase{"replaced, no saves under another name", TBehindBack::Replaced, mbNo, true,
-                       "999", true},
-        BehindBackCase{"replaced, cancel writes nothing", TBehindBack::Replaced, mbCancel, false,
-                       "999", false},
-        BehindBackCase{"removed, yes writes it again", TBehindBack::Removed, mbYes, true, "200",
-                       false},
-        BehindBackCase{"removed, no saves under another name", TBehindBack::Removed, mbNo, true,
-                       "none", true},
-        BehindBackCase{"removed, cancel writes nothing", TBehindBack::Removed, mbCancel, false,
-                       "none", false}),
+    testing::Values(BehindBackCase{"replaced, yes overwrites it", TBehindBack::Replaced, mbYes,
+                                   true, "200", false},
+                    BehindBackCase{"replaced, no saves under another name", TBehindBack::Replaced,
+                                   mbNo, true, "999", true},
+                    BehindBackCase{"replaced, cancel writes nothing", TBehindBack::Replaced,
+                                   mbCancel, false, "999", false},
+                    BehindBackCase{"removed, yes writes it again", TBehindBack::Removed, mbYes,
+                                   true, "200", false},
+                    BehindBackCase{"removed, no saves under another name", TBehindBack::Removed,
+                                   mbNo, true, "none", true},
+                    BehindBackCase{"removed, cancel writes nothing", TBehindBack::Removed, mbCancel,
+                                   false, "none", false}),
     [](const testing::TestParamInfo<BehindBackCase>& info) {
       return "case" + std::to_string(info.index);
     });

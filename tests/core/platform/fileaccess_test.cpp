@@ -35,23 +35,30 @@ protected:
   }
   // Everything in the folder, hidden files included (a left temporary file).
   QStringList Entries() const {
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot);
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   }
 };
 
-struct ReadCase {
+// A file made in the test's folder, and the fault reading or writing it gives.
+struct FileCase {
   const char* rule;
   QString (*make)(const QString& folder); // null: cannot be set up here
   TFileFault fault;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.rule; }
+void PrintTo(const FileCase& c, std::ostream* os) {
+  *os << c.rule;
+}
 
-class ReadRefusals : public FileAccess, public testing::WithParamInterface<ReadCase> {};
+std::string CaseName(const testing::TestParamInfo<FileCase>& info) {
+  return "case" + std::to_string(info.index);
+}
+
+class ReadRefusals : public FileAccess, public testing::WithParamInterface<FileCase> {};
 
 TEST_P(ReadRefusals, SayWhatIsWrong) {
-  const ReadCase& c = GetParam();
+  const FileCase& c = GetParam();
   const QString path = c.make(dir.path());
   if (path.isNull())
     GTEST_SKIP() << "cannot be set up here";
@@ -69,28 +76,26 @@ TEST_P(ReadRefusals, SayWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadRefusals,
     testing::Values(
-        ReadCase{"a missing file", [](const QString& d) { return d + "/none.csv"; },
+        FileCase{"a missing file", [](const QString& d) { return d + "/none.csv"; },
                  TFileFault::ffMissing},
-        ReadCase{"a missing folder on the way",
-                 [](const QString& d) { return d + "/no/none.csv"; }, TFileFault::ffMissing},
-        ReadCase{"a folder", [](const QString& d) { return d; }, TFileFault::ffFolder},
-        ReadCase{"a pipe is refused without waiting for a writer",
+        FileCase{"a missing folder on the way", [](const QString& d) { return d + "/no/none.csv"; },
+                 TFileFault::ffMissing},
+        FileCase{"a folder", [](const QString& d) { return d; }, TFileFault::ffFolder},
+        FileCase{"a pipe is refused without waiting for a writer",
                  [](const QString& d) { return MakeFifo(d + "/pipe"); }, TFileFault::ffNotRegular},
-        ReadCase{"an endless device", [](const QString&) { return QStringLiteral("/dev/zero"); },
+        FileCase{"an endless device", [](const QString&) { return QStringLiteral("/dev/zero"); },
                  TFileFault::ffNotRegular},
-        ReadCase{"a file beyond the size limit",
+        FileCase{"a file beyond the size limit",
                  [](const QString& d) { return MakeSparse(d + "/huge.csv", kMaxFileBytes + 1); },
                  TFileFault::ffTooLarge},
-        ReadCase{"a name decoded from bytes the system could not read",
+        FileCase{"a name decoded from bytes the system could not read",
                  [](const QString& d) { return d + "/" + QFile::decodeName("\xff\xfe.csv"); },
                  TFileFault::ffBadName},
-        ReadCase{"a name with a lone surrogate",
+        FileCase{"a name with a lone surrogate",
                  [](const QString& d) { return d + "/" + QChar(0xD800) + ".csv"; },
                  TFileFault::ffBadName},
-        ReadCase{"no name", [](const QString&) { return QString(""); }, TFileFault::ffEmptyName}),
-    [](const testing::TestParamInfo<ReadCase>& info) {
-      return "case" + std::to_string(info.index);
-    });
+        FileCase{"no name", [](const QString&) { return QString(""); }, TFileFault::ffEmptyName}),
+    CaseName);
 
 TEST_F(FileAccess, ReadsARegularFileAndOneBehindALink) {
   const QString path = Write("a.csv", "abc\r\n");
@@ -101,8 +106,7 @@ TEST_F(FileAccess, ReadsARegularFileAndOneBehindALink) {
   EXPECT_TRUE(ReadFile(Path("link.csv"), bytes));
   EXPECT_EQ(bytes, "abc\r\n");
   // A file exactly at the limit is still taken (its size is checked, not read).
-  EXPECT_EQ(ProbeFileFree(MakeSparse(Path("limit.csv"), kMaxFileBytes)).Fault,
-            TFileFault::ffNone);
+  EXPECT_EQ(ProbeFileFree(MakeSparse(Path("limit.csv"), kMaxFileBytes)).Fault, TFileFault::ffNone);
 }
 
 TEST_F(FileAccess, ReadOnlyFileMayBeReadButNotHeld) {
@@ -116,15 +120,7 @@ TEST_F(FileAccess, ReadOnlyFileMayBeReadButNotHeld) {
   EXPECT_EQ(ReplaceFile(path, "y").Fault, TFileFault::ffReadOnly);
 }
 
-struct TargetCase {
-  const char* rule;
-  QString (*make)(const QString& folder); // null: cannot be set up here
-  TFileFault fault;
-};
-
-void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.rule; }
-
-class WriteRefusals : public FileAccess, public testing::WithParamInterface<TargetCase> {};
+class WriteRefusals : public FileAccess, public testing::WithParamInterface<FileCase> {};
 
 // What is at the name afterwards, to show it was left as it was.
 QString Kind(const QString& path) {
@@ -143,7 +139,7 @@ QString Kind(const QString& path) {
 }
 
 TEST_P(WriteRefusals, LeaveTheTargetAsItWas) {
-  const TargetCase& c = GetParam();
+  const FileCase& c = GetParam();
   const QString path = c.make(dir.path());
   if (path.isNull())
     GTEST_SKIP() << "cannot be set up here";
@@ -160,30 +156,27 @@ TEST_P(WriteRefusals, LeaveTheTargetAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Table, WriteRefusals,
     testing::Values(
-        TargetCase{"a pipe", [](const QString& d) { return MakeFifo(d + "/pipe"); },
-                   TFileFault::ffNotRegular},
-        TargetCase{"a link to a pipe",
-                   [](const QString& d) {
-                     MakeFifo(d + "/pipe");
-                     return QFile::link(d + "/pipe", d + "/link") ? d + "/link" : QString();
-                   },
-                   TFileFault::ffNotRegular},
-        TargetCase{"a device node", [](const QString& d) { return MakeNullDevice(d + "/null"); },
-                   TFileFault::ffNotRegular},
-        TargetCase{"a folder", [](const QString& d) { return d; }, TFileFault::ffFolder},
-        TargetCase{"no name", [](const QString&) { return QString(""); },
-                   TFileFault::ffEmptyName},
-        TargetCase{"a name from bytes the system could not read",
-                   [](const QString& d) { return d + "/" + QFile::decodeName("\xff.csv"); },
-                   TFileFault::ffBadName},
-        TargetCase{"a name with a lone surrogate",
-                   [](const QString& d) { return d + "/" + QChar(0xDC00) + ".csv"; },
-                   TFileFault::ffBadName},
-        TargetCase{"a missing folder",
-                   [](const QString& d) { return d + "/missing/x.csv"; }, TFileFault::ffSystem}),
-    [](const testing::TestParamInfo<TargetCase>& info) {
-      return "case" + std::to_string(info.index);
-    });
+        FileCase{"a pipe", [](const QString& d) { return MakeFifo(d + "/pipe"); },
+                 TFileFault::ffNotRegular},
+        FileCase{"a link to a pipe",
+                 [](const QString& d) {
+                   MakeFifo(d + "/pipe");
+                   return QFile::link(d + "/pipe", d + "/link") ? d + "/link" : QString();
+                 },
+                 TFileFault::ffNotRegular},
+        FileCase{"a device node", [](const QString& d) { return MakeNullDevice(d + "/null"); },
+                 TFileFault::ffNotRegular},
+        FileCase{"a folder", [](const QString& d) { return d; }, TFileFault::ffFolder},
+        FileCase{"no name", [](const QString&) { return QString(""); }, TFileFault::ffEmptyName},
+        FileCase{"a name from bytes the system could not read",
+                 [](const QString& d) { return d + "/" + QFile::decodeName("\xff.csv"); },
+                 TFileFault::ffBadName},
+        FileCase{"a name with a lone surrogate",
+                 [](const QString& d) { return d + "/" + QChar(0xDC00) + ".csv"; },
+                 TFileFault::ffBadName},
+        FileCase{"a missing folder", [](const QString& d) { return d + "/missing/x.csv"; },
+                 TFileFault::ffSystem}),
+    CaseName);
 
 TEST_F(FileAccess, ReplacesAtomicallyKeepingPermissions) {
   const QString path = Write("a.csv", "old");
@@ -287,8 +280,7 @@ TEST_F(FileAccess, HeldFileTellsWhetherItsNameStillLeadsToIt) {
 
   // Replaced by rename, as an editor or another program's save does it.
   const QString other = Write("other.csv", "two");
-  ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
-            0);
+  ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
   EXPECT_EQ(held.CheckPath(), DocFile::TPathCheck::pcReplaced);
 
   ASSERT_TRUE(QFile::remove(path));
@@ -305,9 +297,9 @@ TEST_F(FileAccess, FaultTextsAreSentences) {
   EXPECT_EQ(FileFaultText({}), QString());
   EXPECT_EQ(FileFaultText({TFileFault::ffSystem, EACCES}), SystemErrorText(EACCES));
   EXPECT_EQ(FileFaultText({TFileFault::ffInUse, 0}), "ファイルは使用中では。");
-  for (TFileFault fault : {TFileFault::ffEmptyName, TFileFault::ffBadName, TFileFault::ffMissing,
-                           TFileFault::ffFolder, TFileFault::ffNotRegular, TFileFault::ffTooLarge,
-                           TFileFault::ffReadOnly})
+  for (TFileFault fault :
+       {TFileFault::ffEmptyName, TFileFault::ffBadName, TFileFault::ffMissing, TFileFault::ffFolder,
+        TFileFault::ffNotRegular, TFileFault::ffTooLarge, TFileFault::ffReadOnly})
     EXPECT_TRUE(FileFaultText({fault, 0}).endsWith(u'。')) << static_cast<int>(fault);
 }
 

@@ -269,7 +269,9 @@ struct OpenMessageCase {
   TMsgKind kind;
 };
 
-void PrintTo(const OpenMessageCase& c, std::ostream* os) { *os << c.rule; }
+void PrintTo(const OpenMessageCase& c, std::ostream* os) {
+  *os << c.rule;
+}
 
 class OpenMessages : public TapeFile, public testing::WithParamInterface<OpenMessageCase> {};
 
@@ -304,11 +306,10 @@ INSTANTIATE_TEST_SUITE_P(
                         " 通常のファイルではありません。", TMsgKind::mkError},
         OpenMessageCase{"a device", [](const QString&) { return QStringLiteral("/dev/zero"); },
                         " 通常のファイルではありません。", TMsgKind::mkError},
-        OpenMessageCase{"a file too large to be a calculation",
-                        [](const QString& d) {
-                          return MakeSparse(d + "/huge.csv", kMaxFileBytes + 1);
-                        },
-                        " ファイルが大きすぎます（1 GiB まで）。", TMsgKind::mkError}),
+        OpenMessageCase{
+            "a file too large to be a calculation",
+            [](const QString& d) { return MakeSparse(d + "/huge.csv", kMaxFileBytes + 1); },
+            " ファイルが大きすぎます（1 GiB まで）。", TMsgKind::mkError}),
     [](const testing::TestParamInfo<OpenMessageCase>& info) {
       return "case" + std::to_string(info.index);
     });
@@ -356,7 +357,8 @@ TEST_F(TapeFile, FailedWriteGivesTheSystemsReason) {
     EXPECT_FALSE(doc.WriteCalcFile(path));
   }
   ASSERT_EQ(msgs.Messages().size(), 1u);
-  EXPECT_EQ(msgs.Messages()[0].Text, path + " ファイルへの保存ができません。" + SystemErrorText(EFBIG));
+  EXPECT_EQ(msgs.Messages()[0].Text,
+            path + " ファイルへの保存ができません。" + SystemErrorText(EFBIG));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), onDisk);
