@@ -126,23 +126,18 @@ struct Window {
   TapeDocument doc{msgs, decimal};
 };
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST_F(CliRecalc, NeverWritesOverAFileAWindowHolds) {
   const QString held = Write("held.csv", {",　,1,"});
   const QString input = Write("in.csv", {",　,2,"});
   Window window;
   ASSERT_EQ(window.doc.OpenCalcFile(held), TapeDocument::TOpenResult::Opened);
-  const QByteArray before = Bytes(held);
+  const QByteArray before = FileBytes(held);
 
   const CliResult r = RunCli({"recalc", "-o", held, input});
 
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, held + " ファイルは使用中では。\n");
-  EXPECT_EQ(Bytes(held), before);
+  EXPECT_EQ(FileBytes(held), before);
   EXPECT_EQ(window.doc.CheckDocFile(), DocFile::TPathCheck::pcSame);
   // And a third copy still finds it in use.
   Window third;
@@ -196,7 +191,7 @@ TEST_F(CliRecalc, WritesOnlyToRegularFiles) {
   const CliResult toLink = RunCli({"recalc", "-o", link, input});
   EXPECT_EQ(toLink.status, 0) << toLink.err.toStdString();
   EXPECT_TRUE(QFileInfo(link).isSymLink());
-  EXPECT_TRUE(DecodeFileText(Bytes(target)).contains("\r\n,　,2,\r\n"));
+  EXPECT_TRUE(DecodeFileText(FileBytes(target)).contains("\r\n,　,2,\r\n"));
 }
 
 TEST_F(CliRecalc, ReadsOnlyBoundedRegularFiles) {

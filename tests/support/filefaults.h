@@ -1,6 +1,6 @@
 #pragma once
-// Files that are not what a calculation file should be, and a full disk, made
-// in a test's own folder.
+// Files for the file tests, made in a test's own folder: plain ones, ones that
+// are not what a calculation file should be, and a full disk.
 
 #include <QFile>
 #include <QString>
@@ -13,6 +13,18 @@
 #include <unistd.h>
 
 namespace quorvin::test {
+
+// Writes bytes to a new file and returns its path.
+inline QString WriteFileBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  const bool written = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  return written ? path : QString();
+}
+
+inline QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
 
 // A named pipe; a reader that opens it waits for a writer.
 inline QString MakeFifo(const QString& path) {

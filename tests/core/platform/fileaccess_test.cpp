@@ -24,15 +24,9 @@ protected:
 
   QString Path(const QString& name) const { return dir.filePath(name); }
   QString Write(const QString& name, const QByteArray& bytes) const {
-    QFile f(Path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return Path(name);
+    return WriteFileBytes(Path(name), bytes);
   }
-  static QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-  }
+  static QByteArray Bytes(const QString& path) { return FileBytes(path); }
   // Everything in the folder, hidden files included (a left temporary file).
   QStringList Entries() const {
     return QDir(dir.path())

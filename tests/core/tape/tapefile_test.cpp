@@ -30,10 +30,7 @@ protected:
 
   QString Path(const QString& name) const { return dir.filePath(name); }
   QString WriteBytes(const QString& name, const QByteArray& bytes) const {
-    QFile f(Path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return Path(name);
+    return WriteFileBytes(Path(name), bytes);
   }
   static QByteArray Lines(const QStringList& lines) {
     return EncodeAnsi(lines.join("\r\n") + "\r\n");
