@@ -65,6 +65,7 @@ struct Options {
   QString Code;
   bool HaveCode = false;
   QString Output;
+  bool HaveOutput = false;
   QStringList Words;
 };
 
@@ -79,6 +80,7 @@ QString ParseOptions(const QStringList& args, bool allowOutput, Options& opt, bo
         return a + " needs a value";
       if (a == u"-o") {
         opt.Output = args[++i];
+        opt.HaveOutput = true;
       } else {
         opt.Code = args[++i];
         opt.HaveCode = true;
@@ -264,7 +266,8 @@ int Recalc(const QStringList& args, QTextStream& out, QTextStream& err) {
   DecimalSettings decimal(msgs);
   decimal.FLookUpPresets = false; // a file's name and code are taken as they stand
   TapeDocument doc(msgs, decimal);
-  if (doc.OpenCalcFile(file) != TapeDocument::TOpenResult::Opened) {
+  // Only looked at: a file a window holds may be read.
+  if (doc.ReadCalcFile(file) != TapeDocument::TOpenResult::Opened) {
     for (const TMsgRecord& m : msgs.Messages())
       err << m.Text << '\n';
     return 1;
@@ -278,7 +281,8 @@ int Recalc(const QStringList& args, QTextStream& out, QTextStream& err) {
   // this walk reports.
   msgs.Clear();
   doc.Recalc();
-  if (!output.isEmpty()) {
+  // An empty -o names no file: the write refuses it instead of printing.
+  if (opt.HaveOutput) {
     msgs.Clear();
     if (!doc.WriteCalcFile(output)) {
       for (const TMsgRecord& m : msgs.Messages())

@@ -1,11 +1,16 @@
 #include "support/clirun.h"
 
+#include "core/decimal/decimalsettings.h"
 #include "core/documents/cp932text.h"
+#include "core/platform/messages.h"
+#include "core/tape/tapedocument.h"
+#include "support/filefaults.h"
 #include "support/qtprint.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace quorvin::test {
@@ -94,7 +99,7 @@ TEST_F(CliRecalc, RefusesBadFilesAndBadUsage) {
 
   const CliResult missing = RunCli({"recalc", dir.filePath("none.csv")});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_TRUE(missing.err.startsWith(dir.filePath("none.csv") + " ファイルは使用中では。"));
+  EXPECT_EQ(missing.err, dir.filePath("none.csv") + " ファイルが見つかりません。\n");
 
   const QString good = Write("g.csv", {",　,1,"});
   const QStringList usage[] = {{},
@@ -111,6 +116,106 @@ TEST_F(CliRecalc, RefusesBadFilesAndBadUsage) {
   const CliResult help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.contains("recalc"));
+}
+
+// A window of the program with a file open, in this process (its lock is an
+// open file of its own, as another process's would be).
+struct Window {
+  MessageRecorder msgs;
+  DecimalSettings decimal{msgs};
+  TapeDocument doc{msgs, decimal};
+};
+
+TEST_F(CliRecalc, NeverWritesOverAFileAWindowHolds) {
+  const QString held = Write("held.csv", {",　,1,"});
+  const QString input = Write("in.csv", {",　,2,"});
+  Window window;
+  ASSERT_EQ(window.doc.OpenCalcFile(held), TapeDocument::TOpenResult::Opened);
+  const QByteArray before = FileBytes(held);
+
+  const CliResult r = RunCli({"recalc", "-o", held, input});
+
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, held + " ファイルは使用中では。\n");
+  EXPECT_EQ(FileBytes(held), before);
+  EXPECT_EQ(window.doc.CheckDocFile(), DocFile::TPathCheck::pcSame);
+  // And a third copy still finds it in use.
+  Window third;
+  EXPECT_EQ(third.doc.OpenCalcFile(held), TapeDocument::TOpenResult::Refused);
+  ASSERT_EQ(third.msgs.Messages().size(), 1u);
+  EXPECT_EQ(third.msgs.Messages()[0].Text, held + " ファイルは使用中では。");
+}
+
+TEST_F(CliRecalc, ReadsAFileAWindowHolds) {
+  const QString held = Write("held.csv", {",　,7,", ",＋,8,", ",＝,,"});
+  Window window;
+  ASSERT_EQ(window.doc.OpenCalcFile(held), TapeDocument::TOpenResult::Opened);
+
+  const CliResult r = RunCli({"recalc", held});
+
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("＝" + QString(16, ' ') + "15\t")) << r.out.toStdString();
+  EXPECT_EQ(window.doc.CheckDocFile(), DocFile::TPathCheck::pcSame);
+}
+
+TEST_F(CliRecalc, WritesOnlyToRegularFiles) {
+  const QString input = Write("in.csv", {",　,2,"});
+  const QString pipe = MakeFifo(dir.filePath("pipe"));
+  ASSERT_FALSE(pipe.isNull());
+  const QString device = MakeNullDevice(dir.filePath("null"));
+  const QString target = Write("target.csv", {",　,1,"});
+  const QString link = dir.filePath("link.csv");
+  ASSERT_TRUE(QFile::link(target, link));
+
+  const CliResult empty = RunCli({"recalc", "-o", "", input});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err, "ファイルへの保存ができません。ファイル名がありません。\n");
+
+  const CliResult toPipe = RunCli({"recalc", "-o", pipe, input});
+  EXPECT_EQ(toPipe.status, 1);
+  EXPECT_EQ(toPipe.err, pipe + " ファイルへの保存ができません。通常のファイルではありません。\n");
+  EXPECT_FALSE(QFileInfo(pipe).isFile());
+
+  if (!device.isNull()) {
+    const CliResult toDevice = RunCli({"recalc", "-o", device, input});
+    EXPECT_EQ(toDevice.status, 1);
+    EXPECT_FALSE(QFileInfo(device).isFile());
+  }
+
+  const CliResult toFolder = RunCli({"recalc", "-o", dir.path(), input});
+  EXPECT_EQ(toFolder.status, 1);
+  EXPECT_EQ(toFolder.err,
+            dir.path() + " ファイルへの保存ができません。ファイルではなく、フォルダです。\n");
+
+  const CliResult toLink = RunCli({"recalc", "-o", link, input});
+  EXPECT_EQ(toLink.status, 0) << toLink.err.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(DecodeFileText(FileBytes(target)).contains("\r\n,　,2,\r\n"));
+}
+
+TEST_F(CliRecalc, ReadsOnlyBoundedRegularFiles) {
+  struct Case {
+    QString path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {dir.filePath("none.csv"), " ファイルが見つかりません。"},
+      {dir.path(), " ファイルではなく、フォルダです。"},
+      {MakeFifo(dir.filePath("pipe.csv")), " 通常のファイルではありません。"},
+      {"/dev/zero", " 通常のファイルではありません。"},
+      {MakeSparse(dir.filePath("huge.csv"), qint64(1) << 31),
+       " ファイルが大きすぎます（1 GiB まで）。"},
+      {dir.filePath(QFile::decodeName("\xe3\x81.csv")),
+       " ファイル名をシステムの文字コードで表せません。"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.path.isNull());
+    const CliResult r = RunCli({"recalc", c.path});
+    EXPECT_EQ(r.status, 1) << c.path.toStdString();
+    EXPECT_EQ(r.err, c.path + QString::fromUtf8(c.message) + "\n");
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 } // namespace

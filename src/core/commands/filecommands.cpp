@@ -1,6 +1,7 @@
 #include "core/commands/filecommands.h"
 
 #include "core/datacenter/pendinglist.h"
+#include "core/documents/calcfile.h"
 #include "core/documents/recentfiles.h"
 #include "core/tape/tapedocument.h"
 #include "core/tape/tapetexts.h"
@@ -18,6 +19,19 @@ QString SaveYesText(const QString& action) {
 }
 QString SaveNoText(const QString& action) {
   return QStringLiteral("保存しないで、") + action + QStringLiteral("(&N)");
+}
+QString FileReplacedQuestion(const QString& path) {
+  return path +
+         QStringLiteral(" ファイルは、開いた後で別のファイルに置き換えられています。\r\n"
+                        "上書きしますか？\r\n\r\n"
+                        "はい：上書きする　いいえ：名前を付けて保存する　キャンセル：保存しない");
+}
+QString FileRemovedQuestion(const QString& path) {
+  return path +
+         QStringLiteral(
+             " ファイルは、開いた後で削除または移動されています。\r\n"
+             "この名前で保存し直しますか？\r\n\r\n"
+             "はい：この名前で保存する　いいえ：名前を付けて保存する　キャンセル：保存しない");
 }
 } // namespace texts
 
@@ -57,6 +71,23 @@ bool FileCommands::Save() {
   FDoc.LeaveTextEntry();
   if (FDoc.FileName() == texts::Untitled)
     return SaveAs();
+  // Another program may have put a file of its own at the name, or taken the
+  // file away, since this tape was opened or saved: writing without asking
+  // would silently replace that work with this tape.
+  const DocFile::TPathCheck check = FDoc.CheckDocFile();
+  if (check != DocFile::TPathCheck::pcSame) {
+    const QString& path = FDoc.FileName();
+    const TMsgRecord question{TMsgKind::mkConfirmation,
+                              check == DocFile::TPathCheck::pcReplaced
+                                  ? texts::FileReplacedQuestion(path)
+                                  : texts::FileRemovedQuestion(path),
+                              kHelpFile, mbYes | mbNo | mbCancel | mbHelp};
+    switch (FDoc.Messages().ShowMsg(question)) {
+    case mbYes: break;
+    case mbNo: return SaveAs();
+    default: return false;
+    }
+  }
   // A failed write has reported itself and leaves the tape changed.
   if (FDoc.WriteCalcFile(FDoc.FileName()))
     FDoc.SetDocState(TDocState::dsSaved);

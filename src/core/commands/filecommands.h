@@ -48,7 +48,8 @@ public:
   // Files and folders dropped on the main window, in the order given.
   void DropPaths(const QStringList& paths);
 
-  // ActFileSave. True when the tape is saved afterwards.
+  // ActFileSave. True when the tape is saved afterwards. When the file at the
+  // tape's name is no longer the one it holds, asks first.
   bool Save();
   // ActFileSaveAs: the save dialog, then SaveAsPath. False when cancelled or failed.
   bool SaveAs();
@@ -79,6 +80,11 @@ inline const QString ActionRestoreAC = QStringLiteral("ＡＣした計算を戻�
 QString SaveQuestion(const QString& fileName);
 QString SaveYesText(const QString& action);
 QString SaveNoText(const QString& action);
+// Asked before Save writes when the name no longer leads to the file this
+// tape holds. Yes writes there all the same, No opens the save dialog, Cancel
+// writes nothing.
+QString FileReplacedQuestion(const QString& path);
+QString FileRemovedQuestion(const QString& path);
 } // namespace texts
 
 } // namespace quorvin

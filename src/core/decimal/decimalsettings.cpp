@@ -2,11 +2,11 @@
 
 #include "core/decimal/roundrule.h"
 #include "core/documents/cp932text.h"
+#include "core/platform/fileaccess.h"
 #include "core/settings/settingsstore.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <filesystem>
@@ -67,23 +67,17 @@ bool WriteLines(const QString& path, const QStringList& lines, QString& err) {
     bytes += EncodeAnsi(line);
     bytes += "\r\n";
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    err = file.errorString();
+  if (const TFileResult written = ReplaceFile(path, bytes); !written) {
+    err = FileFaultText(written);
     return false;
   }
   return true;
 }
 
 bool ReadLines(const QString& path, QStringList& lines, QString& err) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    err = file.errorString();
-    return false;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    err = file.errorString();
+  QByteArray bytes;
+  if (const TFileResult read = ReadFile(path, bytes); !read) {
+    err = FileFaultText(read);
     return false;
   }
   const QString text = DecodeFileText(bytes);

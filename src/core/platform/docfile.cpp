@@ -1,27 +1,18 @@
 #include "core/platform/docfile.h"
 
-#include "core/platform/messages.h"
-
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvin {
 
-namespace {
-int OpenReadWrite(const QString& path) {
-  const QByteArray native = QFile::encodeName(path);
-  return ::open(native.constData(), O_RDWR | O_CLOEXEC);
-}
-} // namespace
-
 DocFile::~DocFile() { Close(); }
 
 DocFile::DocFile(DocFile&& other) noexcept
-    : FFd(other.FFd), FPath(std::move(other.FPath)), FErrorText(std::move(other.FErrorText)) {
+    : FFd(other.FFd), FPath(std::move(other.FPath)), FDevice(other.FDevice), FInode(other.FInode) {
   other.FFd = -1;
 }
 
@@ -30,29 +21,38 @@ DocFile& DocFile::operator=(DocFile&& other) noexcept {
     Close();
     FFd = other.FFd;
     FPath = std::move(other.FPath);
-    FErrorText = std::move(other.FErrorText);
+    FDevice = other.FDevice;
+    FInode = other.FInode;
     other.FFd = -1;
   }
   return *this;
 }
 
-bool DocFile::Open(const QString& path) {
+TFileResult DocFile::Open(const QString& path) {
   Close();
-  FErrorText.clear();
-  const int fd = OpenReadWrite(path);
-  if (fd < 0) {
-    FErrorText = SystemErrorText(errno);
-    return false;
-  }
+  TFileResult result;
+  const int fd = OpenRegularFile(path, true, result);
+  if (fd < 0)
+    return result;
   // Shared lock: other readers are welcome, an exclusive probe is refused.
   if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-    FErrorText = SystemErrorText(errno);
+    const int err = errno;
     ::close(fd);
-    return false;
+    return {err == EWOULDBLOCK ? TFileFault::ffInUse : TFileFault::ffSystem, err};
   }
+  Adopt(fd, path);
+  return {};
+}
+
+void DocFile::Adopt(int fd, const QString& path) {
+  Close();
   FFd = fd;
   FPath = path;
-  return true;
+  struct stat st;
+  if (::fstat(fd, &st) == 0) {
+    FDevice = st.st_dev;
+    FInode = st.st_ino;
+  }
 }
 
 void DocFile::Close() {
@@ -61,41 +61,38 @@ void DocFile::Close() {
     FFd = -1;
   }
   FPath.clear();
+  FDevice = 0;
+  FInode = 0;
 }
 
-bool DocFile::ReadAll(QByteArray& out) {
+TFileResult DocFile::ReadAll(QByteArray& out) {
   out.clear();
-  if (FFd < 0) {
-    FErrorText = SystemErrorText(EBADF);
-    return false;
-  }
-  if (::lseek(FFd, 0, SEEK_SET) < 0) {
-    FErrorText = SystemErrorText(errno);
-    return false;
-  }
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(FFd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      FErrorText = SystemErrorText(errno);
-      out.clear();
-      return false;
-    }
-    if (n == 0)
-      return true;
-    out.append(buffer, n);
-  }
+  if (FFd < 0)
+    return {TFileFault::ffSystem, EBADF};
+  return ReadOpenFile(FFd, out);
 }
 
-bool IsFileFree(const QString& path) {
-  const int fd = OpenReadWrite(path);
+DocFile::TPathCheck DocFile::CheckPath() const {
+  struct stat held;
+  struct stat named;
+  if (FFd < 0 || ::fstat(FFd, &held) != 0)
+    return TPathCheck::pcRemoved;
+  if (::stat(QFile::encodeName(FPath).constData(), &named) != 0)
+    return TPathCheck::pcRemoved;
+  if (held.st_nlink == 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+    return TPathCheck::pcReplaced;
+  return TPathCheck::pcSame;
+}
+
+TFileResult ProbeFileFree(const QString& path) {
+  TFileResult result;
+  const int fd = OpenRegularFile(path, true, result);
   if (fd < 0)
-    return false; // missing, read-only or not ours
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    return result;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    result = {errno == EWOULDBLOCK ? TFileFault::ffInUse : TFileFault::ffSystem, errno};
   ::close(fd);
-  return free;
+  return result;
 }
 
 } // namespace quorvin

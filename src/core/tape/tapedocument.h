@@ -204,16 +204,27 @@ public:
     HandedOver, // the tape is named or changed: a second copy opens it
   };
   TOpenResult OpenCalcFile(const QString& path);
+  // Reads a calculation file into the tape without holding it, as the batch
+  // tool looks at a file: a file a window holds may be read, a read-only one
+  // too. Never hands over to a second copy on an untitled, unchanged tape.
+  TOpenResult ReadCalcFile(const QString& path);
   // The whole calculation as the file's bytes (the typed number is finished
   // first).
   QByteArray BuildCalcFile();
   // Writes the calculation to path, replacing it atomically, and holds the new
-  // file open as the document file. False after a failure already reported.
+  // file open as the document file. Refused when another copy holds the file at
+  // path (the document's own hold does not count). False after a failure
+  // already reported.
   bool WriteCalcFile(const QString& path);
+  // Whether the document's name still leads to the file it holds; another
+  // program may have replaced or removed it since it was opened or saved.
+  DocFile::TPathCheck CheckDocFile() const;
   void PrepareTape(int rowCount);
   void FinishTapeLoad(const QString& source);
   bool HasDocFile() const { return FDocFile.IsOpen(); }
   void CloseDocFile() { FDocFile.Close(); }
+  // Where the file commands ask their questions.
+  MessageSink& Messages() const { return FMessages; }
 
 signals:
   void titleChanged(const QString& title);
@@ -228,6 +239,8 @@ signals:
   void fileOpened(const QString& path);
 
 private:
+  // Fills the tape from a file's bytes; file becomes the document file.
+  TOpenResult LoadCalcFile(const QString& path, QByteArray bytes, DocFile file);
   QString CalcCellText(int row) const;
   void SetStatus(int panel, const QString& text);
   void MarkFailed(int row);

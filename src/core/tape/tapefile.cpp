@@ -4,10 +4,11 @@
 #include "core/decimal/decimalsettings.h"
 #include "core/documents/calcfile.h"
 #include "core/documents/cp932text.h"
+#include "core/platform/fileaccess.h"
 #include "core/platform/launcher.h"
 #include "core/tape/tapetexts.h"
 
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace quorvin {
 
@@ -15,24 +16,67 @@ namespace {
 TMsgRecord FileMessage(TMsgKind kind, const QString& path, const QString& text) {
   return {kind, path + text, kHelpFile, mbOK | mbHelp};
 }
+
+// A file that could not be held or read, worded by what happened. The "in use"
+// box is kept for a file another copy really holds; the missing and read-only
+// files it used to cover keep its kind of box.
+TMsgRecord ReadFailureMessage(const QString& path, const TFileResult& result) {
+  const QString reason = FileFaultText(result);
+  switch (result.Fault) {
+  case TFileFault::ffInUse: return FileMessage(TMsgKind::mkInformation, path, texts::FileInUse);
+  case TFileFault::ffSystem:
+    return FileMessage(TMsgKind::mkError, path, texts::FileUnreadable + reason);
+  case TFileFault::ffMissing:
+  case TFileFault::ffReadOnly: return FileMessage(TMsgKind::mkInformation, path, u' ' + reason);
+  default: return FileMessage(TMsgKind::mkError, path, u' ' + reason);
+  }
+}
+
+TMsgRecord WriteFailureMessage(const QString& path, const TFileResult& result) {
+  if (result.Fault == TFileFault::ffInUse)
+    return FileMessage(TMsgKind::mkInformation, path, texts::FileInUse);
+  TMsgRecord msg =
+      FileMessage(TMsgKind::mkError, path, texts::FileNotSaved + FileFaultText(result));
+  msg.Text = msg.Text.trimmed(); // no name to begin with
+  return msg;
+}
 } // namespace
 
 TapeDocument::TOpenResult TapeDocument::OpenCalcFile(const QString& path) {
   if (path == FFileName)
     return TOpenResult::Unchanged;
-  if (!IsFileFree(path)) {
-    FMessages.ShowMsg(FileMessage(TMsgKind::mkInformation, path, texts::FileInUse));
+  if (const TFileResult free = ProbeFileFree(path); !free) {
+    FMessages.ShowMsg(ReadFailureMessage(path, free));
     return TOpenResult::Refused;
   }
   LeaveTextEntry();
 
   DocFile file;
   QByteArray bytes;
-  if (!file.Open(path) || !file.ReadAll(bytes)) {
-    FMessages.ShowMsg(
-        FileMessage(TMsgKind::mkError, path, texts::FileUnreadable + file.ErrorText()));
+  TFileResult read = file.Open(path);
+  if (read)
+    read = file.ReadAll(bytes);
+  if (!read) {
+    FMessages.ShowMsg(ReadFailureMessage(path, read));
     return TOpenResult::Refused;
   }
+  return LoadCalcFile(path, std::move(bytes), std::move(file));
+}
+
+TapeDocument::TOpenResult TapeDocument::ReadCalcFile(const QString& path) {
+  if (path == FFileName)
+    return TOpenResult::Unchanged;
+  LeaveTextEntry();
+  QByteArray bytes;
+  if (const TFileResult read = ReadFile(path, bytes); !read) {
+    FMessages.ShowMsg(ReadFailureMessage(path, read));
+    return TOpenResult::Refused;
+  }
+  return LoadCalcFile(path, std::move(bytes), DocFile());
+}
+
+TapeDocument::TOpenResult TapeDocument::LoadCalcFile(const QString& path, QByteArray bytes,
+                                                     DocFile file) {
   TCalcFileText content;
   QString errorText;
   const TCalcParse parsed = ParseCalcFile(bytes, content, errorText);
@@ -131,19 +175,25 @@ QByteArray TapeDocument::BuildCalcFile() {
 
 bool TapeDocument::WriteCalcFile(const QString& path) {
   const QByteArray bytes = BuildCalcFile();
-  QSaveFile out(path);
-  bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-  if (ok)
-    ok = out.commit();
-  if (!ok) {
-    const QString reason = out.errorString();
-    out.cancelWriting();
-    FMessages.ShowMsg(FileMessage(TMsgKind::mkError, path, texts::FileNotSaved + reason));
+  // The new file comes back open and locked: it is the document file from the
+  // moment it carries the name.
+  DocFile written;
+  const TFileResult result = ReplaceFile(path, bytes, &FDocFile, &written);
+  if (written.IsOpen())
+    FDocFile = std::move(written);
+  if (!result) {
+    FMessages.ShowMsg(WriteFailureMessage(path, result));
     return false;
   }
-  // The save replaced the file: the lock held on the old one is gone.
-  FDocFile.Open(path);
   return true;
+}
+
+DocFile::TPathCheck TapeDocument::CheckDocFile() const {
+  if (FDocFile.IsOpen())
+    return FDocFile.CheckPath();
+  // Nothing held to compare with: whatever is at the name now is not known.
+  return QFileInfo::exists(FFileName) ? DocFile::TPathCheck::pcReplaced
+                                      : DocFile::TPathCheck::pcRemoved;
 }
 
 void TapeDocument::PrepareTape(int rowCount) {

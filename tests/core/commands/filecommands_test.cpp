@@ -73,6 +73,16 @@ protected:
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
+  // The number on row 1 of a calculation file, as a tape opening it shows it.
+  static QString OnDisk(const QString& path) {
+    MessageRecorder m;
+    DecimalSettings d{m};
+    d.FLookUpPresets = false;
+    TapeDocument t{m, d};
+    if (t.ReadCalcFile(path) != TapeDocument::TOpenResult::Opened)
+      return "unreadable";
+    return t.CellText(2, 1).mid(t.Label(1).size()).trimmed();
+  }
   // The tape as its file would hold it, to tell whether it was kept.
   QByteArray Tape() { return doc.BuildCalcFile(); }
   void Change(const QString& number) {
@@ -185,17 +195,127 @@ TEST_F(FileCommandsTest, FailedSaveAsKeepsTheOldBinding) {
 }
 
 TEST_F(FileCommandsTest, FailedSaveKeepsTheTapeChanged) {
-  // Bound to a file whose folder then disappears.
+  // Bound to a file whose folder then disappears; saving there all the same fails.
   ASSERT_TRUE(QDir(dir.path()).mkdir("gone"));
   const QString path = NamedAndChanged("gone/x.csv");
   ASSERT_TRUE(QDir(Path("gone")).removeRecursively());
   msgs.Clear();
+  msgs.SetAnswer(mbYes);
 
   EXPECT_FALSE(files.Save());
 
   EXPECT_EQ(doc.DocState(), TDocState::dsChanged);
   EXPECT_EQ(doc.FileName(), path);
+  ASSERT_EQ(msgs.Messages().size(), 2u);
+  EXPECT_EQ(msgs.Messages()[0].Text, texts::FileRemovedQuestion(path));
+  EXPECT_TRUE(msgs.Messages()[1].Text.startsWith(path + texts::FileNotSaved));
+}
+
+// What another program may do to the file behind the tape's back.
+enum class TBehindBack { Replaced, Removed };
+
+struct BehindBackCase {
+  const char* rule;
+  TBehindBack what;
+  TMsgButton answer;
+  bool expectedResult;
+  const char* expectedAtPath; // the number the file at the tape's name holds afterwards
+  bool expectDialog;
+};
+
+void PrintTo(const BehindBackCase& c, std::ostream* os) {
+  *os << c.rule;
+}
+
+class SaveBehindBack : public FileCommandsTest,
+                       public testing::WithParamInterface<BehindBackCase> {};
+
+// Save never writes silently over a file that is no longer the one the tape
+// opened: it asks, and does what the answer says.
+TEST_P(SaveBehindBack, AsksBeforeWriting) {
+  const BehindBackCase& c = GetParam();
+  const QString path = NamedAndChanged("doc.csv"); // holds 100 on disk, 200 on the tape
+  if (c.what == TBehindBack::Replaced) {
+    const QString other = CalcFile("other.csv", "999");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+  } else {
+    ASSERT_TRUE(QFile::remove(path));
+  }
+  msgs.Clear();
+  msgs.SetAnswer(c.answer);
+  dialogs.saveCalls.clear();
+  dialogs.saveAnswer = Path("chosen.csv");
+
+  EXPECT_EQ(files.Save(), c.expectedResult);
+
+  ASSERT_FALSE(msgs.Messages().empty());
+  const TMsgRecord& question = msgs.Messages()[0];
+  EXPECT_EQ(question.Text, c.what == TBehindBack::Replaced ? texts::FileReplacedQuestion(path)
+                                                           : texts::FileRemovedQuestion(path));
+  EXPECT_EQ(question.Kind, TMsgKind::mkConfirmation);
+  EXPECT_EQ(question.Buttons, mbYes | mbNo | mbCancel | mbHelp);
   EXPECT_EQ(msgs.Messages().size(), 1u);
+  const QString atPath = QFile::exists(path) ? OnDisk(path) : QString("none");
+  EXPECT_EQ(atPath, c.expectedAtPath);
+  EXPECT_EQ(dialogs.saveCalls.size(), c.expectDialog ? 1u : 0u);
+  if (c.expectDialog) {
+    EXPECT_EQ(doc.FileName(), Path("chosen.csv"));
+    EXPECT_EQ(OnDisk(Path("chosen.csv")), "200");
+  }
+  EXPECT_EQ(doc.DocState(), c.expectedResult ? TDocState::dsSaved : TDocState::dsChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SaveBehindBack,
+    testing::Values(BehindBackCase{"replaced, yes overwrites it", TBehindBack::Replaced, mbYes,
+                                   true, "200", false},
+                    BehindBackCase{"replaced, no saves under another name", TBehindBack::Replaced,
+                                   mbNo, true, "999", true},
+                    BehindBackCase{"replaced, cancel writes nothing", TBehindBack::Replaced,
+                                   mbCancel, false, "999", false},
+                    BehindBackCase{"removed, yes writes it again", TBehindBack::Removed, mbYes,
+                                   true, "200", false},
+                    BehindBackCase{"removed, no saves under another name", TBehindBack::Removed,
+                                   mbNo, true, "none", true},
+                    BehindBackCase{"removed, cancel writes nothing", TBehindBack::Removed, mbCancel,
+                                   false, "none", false}),
+    [](const testing::TestParamInfo<BehindBackCase>& info) {
+      return "case" + std::to_string(info.index);
+    });
+
+TEST_F(FileCommandsTest, SaveOfAnUntouchedFileAsksNothing) {
+  const QString path = NamedAndChanged("same.csv");
+  msgs.Clear();
+  EXPECT_TRUE(files.Save());
+  EXPECT_TRUE(msgs.Messages().empty());
+  EXPECT_EQ(OnDisk(path), "200");
+  // Saved again: the tape now holds the new file, which is still the one at the name.
+  Change("300");
+  EXPECT_TRUE(files.Save());
+  EXPECT_TRUE(msgs.Messages().empty());
+  EXPECT_EQ(OnDisk(path), "300");
+}
+
+TEST_F(FileCommandsTest, SaveAsOntoAFileAnotherTapeHoldsIsRefused) {
+  const QString old = NamedAndChanged("mine.csv");
+  MessageRecorder theirMsgs;
+  DecimalSettings theirDecimal{theirMsgs};
+  theirDecimal.FLookUpPresets = false;
+  TapeDocument theirs{theirMsgs, theirDecimal};
+  const QString held = CalcFile("theirs.csv", "5");
+  ASSERT_EQ(theirs.OpenCalcFile(held), TapeDocument::TOpenResult::Opened);
+  msgs.Clear();
+
+  EXPECT_FALSE(files.SaveAsPath(held));
+
+  ASSERT_EQ(msgs.Messages().size(), 1u);
+  EXPECT_EQ(msgs.Messages()[0].Text, held + texts::FileInUse);
+  EXPECT_EQ(OnDisk(held), "5");
+  EXPECT_EQ(theirs.CheckDocFile(), DocFile::TPathCheck::pcSame);
+  EXPECT_EQ(doc.FileName(), old);
+  EXPECT_EQ(doc.DocState(), TDocState::dsChanged);
+  EXPECT_EQ(doc.CheckDocFile(), DocFile::TPathCheck::pcSame);
 }
 
 struct PromptCase {

@@ -3,6 +3,7 @@
 #include "core/documents/cp932text.h"
 #include "core/platform/launcher.h"
 #include "core/tape/tapetexts.h"
+#include "support/filefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,10 +30,7 @@ protected:
 
   QString Path(const QString& name) const { return dir.filePath(name); }
   QString WriteBytes(const QString& name, const QByteArray& bytes) const {
-    QFile f(Path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return Path(name);
+    return WriteFileBytes(Path(name), bytes);
   }
   static QByteArray Lines(const QStringList& lines) {
     return EncodeAnsi(lines.join("\r\n") + "\r\n");
@@ -208,13 +206,7 @@ TEST_F(TapeFile, RefusedFilesLeaveTheTapeAlone) {
   }
 }
 
-TEST_F(TapeFile, MissingOrHeldFilesAreInUse) {
-  const QString missing = Path("missing.csv");
-  doc.OpenCalcFile(missing);
-  ASSERT_EQ(msgs.Messages().size(), 1u);
-  EXPECT_EQ(msgs.Messages()[0].Text, missing + " ファイルは使用中では。");
-  EXPECT_EQ(msgs.Messages()[0].Kind, TMsgKind::mkInformation);
-
+TEST_F(TapeFile, HeldFilesAreInUse) {
   const QString held = Path("held.csv");
   doc.SetRowFromText("　", "1", 1);
   ASSERT_TRUE(doc.WriteCalcFile(held));
@@ -265,6 +257,109 @@ TEST_F(TapeFile, RegisteredPresetWinsOverTheFilesCode) {
   EXPECT_EQ(doc.DocState(), TDocState::dsChanged);
   EXPECT_EQ(doc.StatusText(1), "変更");
   EXPECT_EQ(doc.StatusText(4), "会計(＝ *. )");
+}
+
+struct OpenMessageCase {
+  const char* rule;
+  QString (*make)(const QString& folder);
+  const char* message; // after the path
+  TMsgKind kind;
+};
+
+void PrintTo(const OpenMessageCase& c, std::ostream* os) {
+  *os << c.rule;
+}
+
+class OpenMessages : public TapeFile, public testing::WithParamInterface<OpenMessageCase> {};
+
+// Each reason a file cannot be opened has its own words; "in use" is kept for a
+// file another copy holds.
+TEST_P(OpenMessages, SayWhatHappened) {
+  const OpenMessageCase& c = GetParam();
+  const QString path = c.make(dir.path());
+  ASSERT_FALSE(path.isNull());
+
+  EXPECT_EQ(doc.OpenCalcFile(path), TapeDocument::TOpenResult::Refused);
+
+  ASSERT_EQ(msgs.Messages().size(), 1u);
+  const TMsgRecord& m = msgs.Messages()[0];
+  EXPECT_EQ(m.Text, path + QString::fromUtf8(c.message));
+  EXPECT_EQ(m.Kind, c.kind);
+  EXPECT_EQ(m.HelpContext, 180);
+  EXPECT_EQ(doc.FileName(), texts::Untitled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OpenMessages,
+    testing::Values(
+        OpenMessageCase{"a missing file", [](const QString& d) { return d + "/none.csv"; },
+                        " ファイルが見つかりません。", TMsgKind::mkInformation},
+        OpenMessageCase{"a folder", [](const QString& d) { return d; },
+                        " ファイルではなく、フォルダです。", TMsgKind::mkError},
+        OpenMessageCase{"a name not valid in the system's encoding",
+                        [](const QString& d) { return d + "/" + QFile::decodeName("\xff.csv"); },
+                        " ファイル名をシステムの文字コードで表せません。", TMsgKind::mkError},
+        OpenMessageCase{"a pipe", [](const QString& d) { return MakeFifo(d + "/p.csv"); },
+                        " 通常のファイルではありません。", TMsgKind::mkError},
+        OpenMessageCase{"a device", [](const QString&) { return QStringLiteral("/dev/zero"); },
+                        " 通常のファイルではありません。", TMsgKind::mkError},
+        OpenMessageCase{
+            "a file too large to be a calculation",
+            [](const QString& d) { return MakeSparse(d + "/huge.csv", kMaxFileBytes + 1); },
+            " ファイルが大きすぎます（1 GiB まで）。", TMsgKind::mkError}),
+    [](const testing::TestParamInfo<OpenMessageCase>& info) {
+      return "case" + std::to_string(info.index);
+    });
+
+TEST_F(TapeFile, WriteRefusesAFileAnotherTapeHolds) {
+  const QString path = Path("theirs.csv");
+  MessageRecorder theirMsgs;
+  DecimalSettings theirDecimal{theirMsgs};
+  TapeDocument theirs{theirMsgs, theirDecimal};
+  theirs.SetRowFromText("　", "1", 1);
+  ASSERT_TRUE(theirs.WriteCalcFile(path));
+  const QByteArray onDisk = theirs.BuildCalcFile();
+
+  doc.SetRowFromText("　", "2", 1);
+  EXPECT_FALSE(doc.WriteCalcFile(path));
+
+  ASSERT_EQ(msgs.Messages().size(), 1u);
+  EXPECT_EQ(msgs.Messages()[0].Text, path + " ファイルは使用中では。");
+  EXPECT_EQ(msgs.Messages()[0].Kind, TMsgKind::mkInformation);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), onDisk);
+  EXPECT_EQ(theirs.CheckDocFile(), DocFile::TPathCheck::pcSame);
+  EXPECT_FALSE(doc.HasDocFile());
+}
+
+TEST_F(TapeFile, FileWithALongNameCanBeSavedAgain) {
+  const QString path = Path(QString(246, u'x') + ".csv"); // a 250-byte name
+  doc.SetRowFromText("　", "1", 1);
+  ASSERT_TRUE(doc.WriteCalcFile(path));
+  doc.SetRowFromText("　", "2", 1);
+  EXPECT_TRUE(doc.WriteCalcFile(path));
+  EXPECT_TRUE(msgs.Messages().empty()) << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(TapeFile, FailedWriteGivesTheSystemsReason) {
+  const QString path = Path("full.csv");
+  doc.SetRowFromText("　", "1", 1);
+  ASSERT_TRUE(doc.WriteCalcFile(path));
+  const QByteArray onDisk = doc.BuildCalcFile();
+  doc.SetMemoLines({QString(4000, u'あ')});
+  {
+    FileSizeLimit limit(2048); // stands in for a full disk
+    EXPECT_FALSE(doc.WriteCalcFile(path));
+  }
+  ASSERT_EQ(msgs.Messages().size(), 1u);
+  EXPECT_EQ(msgs.Messages()[0].Text,
+            path + " ファイルへの保存ができません。" + SystemErrorText(EFBIG));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), onDisk);
+  EXPECT_EQ(doc.CheckDocFile(), DocFile::TPathCheck::pcSame); // still holds the old file
 }
 
 TEST_F(TapeFile, SaveFailureIsReported) {

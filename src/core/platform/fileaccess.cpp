@@ -1,0 +1,348 @@
+#include "core/platform/fileaccess.h"
+
+#include "core/platform/docfile.h"
+#include "core/platform/messages.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvin {
+
+namespace {
+
+// What the user reads for each fault (ffSystem takes the system's own text).
+const QString kTextEmptyName = QStringLiteral("ファイル名がありません。");
+const QString kTextBadName = QStringLiteral("ファイル名をシステムの文字コードで表せません。");
+const QString kTextMissing = QStringLiteral("ファイルが見つかりません。");
+const QString kTextFolder = QStringLiteral("ファイルではなく、フォルダです。");
+const QString kTextNotRegular = QStringLiteral("通常のファイルではありません。");
+const QString kTextTooLarge = QStringLiteral("ファイルが大きすぎます（1 GiB まで）。");
+const QString kTextInUse = QStringLiteral("ファイルは使用中では。");
+const QString kTextReadOnly = QStringLiteral("ファイルは読み取り専用です。");
+
+constexpr int kMaxLinkHops = 40; // the kernel's own limit for one path
+
+TFileResult Fail(TFileFault fault, int err = 0) {
+  return {fault, err};
+}
+
+bool HasReplacementChar(const QString& path) {
+  return path.contains(QChar::ReplacementCharacter);
+}
+
+// The name as the system spells it. False when it has no faithful form there
+// (a lone surrogate): opening what it turns into would open another file.
+bool EncodeName(const QString& path, QByteArray& native) {
+  native = QFile::encodeName(path);
+  return QFile::decodeName(native) == path;
+}
+
+// An open or stat failure of a file that is to be read. A name that went
+// through the system's decoder with bytes it could not read holds U+FFFD and
+// names no file: that is the name's fault, not a missing file.
+TFileResult ReadFailure(int err, const QString& path) {
+  switch (err) {
+  case ENOENT:
+  case ENOTDIR:
+    return Fail(HasReplacementChar(path) ? TFileFault::ffBadName : TFileFault::ffMissing);
+  case EISDIR: return Fail(TFileFault::ffFolder);
+  case ENXIO: return Fail(TFileFault::ffNotRegular);
+  default: return Fail(TFileFault::ffSystem, err);
+  }
+}
+
+TFileResult CheckRegular(const struct stat& st) {
+  if (S_ISDIR(st.st_mode))
+    return Fail(TFileFault::ffFolder);
+  if (!S_ISREG(st.st_mode))
+    return Fail(TFileFault::ffNotRegular);
+  if (st.st_size > kMaxFileBytes)
+    return Fail(TFileFault::ffTooLarge);
+  return {};
+}
+
+QByteArray FolderOf(const QByteArray& native) {
+  const qsizetype slash = native.lastIndexOf('/');
+  if (slash < 0)
+    return QByteArrayLiteral(".");
+  return slash == 0 ? QByteArrayLiteral("/") : native.left(slash);
+}
+
+// Follows symbolic links to the file a write replaces; exists tells whether
+// there is one (a link may point at a file still to be made).
+TFileResult ResolveTarget(QByteArray& native, struct stat& st, bool& exists) {
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    if (::lstat(native.constData(), &st) != 0) {
+      exists = false;
+      return errno == ENOENT ? TFileResult{} : Fail(TFileFault::ffSystem, errno);
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      exists = true;
+      return {};
+    }
+    QByteArray link(st.st_size > 0 ? st.st_size + 1 : 4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(native.constData(), link.data(), link.size());
+    if (n < 0)
+      return Fail(TFileFault::ffSystem, errno);
+    link.truncate(n);
+    native = link.startsWith('/') ? link : FolderOf(native) + '/' + link;
+  }
+  return Fail(TFileFault::ffSystem, ELOOP);
+}
+
+TFileResult WriteAll(int fd, const QByteArray& bytes) {
+  const char* p = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return Fail(TFileFault::ffSystem, errno);
+    }
+    p += n;
+    left -= n;
+  }
+  return {};
+}
+
+// A new file beside the target under a short name of its own, so that even a
+// target name at the system's length limit can be replaced. Created with the
+// usual permissions (the umask applies).
+int CreateTemporary(const QByteArray& folder, QByteArray& name, TFileResult& result) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = folder + "/.quorvin-" +
+           QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') +
+           ".tmp";
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+      return fd;
+    if (errno != EEXIST) {
+      result = Fail(TFileFault::ffSystem, errno);
+      return -1;
+    }
+  }
+  result = Fail(TFileFault::ffSystem, EEXIST);
+  return -1;
+}
+
+// Holds the target exclusively while it is replaced: a copy that holds it (its
+// shared lock) makes this fail, and no copy can open it meanwhile. The caller's
+// own hold on the same file is raised to exclusive instead, since a second lock
+// of ours would conflict with it.
+class TargetLock {
+public:
+  ~TargetLock() {
+    if (FOwnFd >= 0)
+      ::flock(FOwnFd, LOCK_SH); // lowering a lock never waits
+    if (FProbeFd >= 0)
+      ::close(FProbeFd);
+  }
+
+  TFileResult Take(const QByteArray& native, const struct stat& st, DocFile* own) {
+    if (own && own->IsOpen() && own->Holds(st.st_dev, st.st_ino)) {
+      if (::flock(own->Handle(), LOCK_EX | LOCK_NB) == 0) {
+        FOwnFd = own->Handle();
+        return {};
+      }
+      const int err = errno;
+      // A refused raise on Linux drops the shared lock: take it back.
+      ::flock(own->Handle(), LOCK_SH | LOCK_NB);
+      return Fail(err == EWOULDBLOCK ? TFileFault::ffInUse : TFileFault::ffSystem, err);
+    }
+    FProbeFd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (FProbeFd < 0)
+      return Fail(TFileFault::ffSystem, errno);
+    if (::flock(FProbeFd, LOCK_EX | LOCK_NB) != 0)
+      return Fail(errno == EWOULDBLOCK ? TFileFault::ffInUse : TFileFault::ffSystem, errno);
+    return {};
+  }
+
+private:
+  int FOwnFd = -1;
+  int FProbeFd = -1;
+};
+
+} // namespace
+
+QString FileFaultText(const TFileResult& result) {
+  switch (result.Fault) {
+  case TFileFault::ffNone: return {};
+  case TFileFault::ffEmptyName: return kTextEmptyName;
+  case TFileFault::ffBadName: return kTextBadName;
+  case TFileFault::ffMissing: return kTextMissing;
+  case TFileFault::ffFolder: return kTextFolder;
+  case TFileFault::ffNotRegular: return kTextNotRegular;
+  case TFileFault::ffTooLarge: return kTextTooLarge;
+  case TFileFault::ffInUse: return kTextInUse;
+  case TFileFault::ffReadOnly: return kTextReadOnly;
+  case TFileFault::ffSystem: return SystemErrorText(result.Errno);
+  }
+  return {};
+}
+
+int OpenRegularFile(const QString& path, bool forWriting, TFileResult& result) {
+  result = {};
+  QByteArray native;
+  if (path.isEmpty()) {
+    result = Fail(TFileFault::ffEmptyName);
+    return -1;
+  }
+  if (!EncodeName(path, native)) {
+    result = Fail(TFileFault::ffBadName);
+    return -1;
+  }
+  // Looked at before it is opened: opening a pipe can wait for a writer
+  // forever, and opening a device can act on it.
+  struct stat st;
+  if (::stat(native.constData(), &st) != 0) {
+    result = ReadFailure(errno, path);
+    return -1;
+  }
+  if (result = CheckRegular(st); !result)
+    return -1;
+  const int fd = ::open(native.constData(),
+                        (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    const int err = errno;
+    const bool denied = err == EACCES || err == EPERM || err == EROFS;
+    if (forWriting && denied && ::access(native.constData(), R_OK) == 0)
+      result = Fail(TFileFault::ffReadOnly, err);
+    else
+      result = ReadFailure(err, path);
+    return -1;
+  }
+  // The file may have been swapped between the look and the open.
+  if (::fstat(fd, &st) != 0)
+    result = Fail(TFileFault::ffSystem, errno);
+  else
+    result = CheckRegular(st);
+  if (!result) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+TFileResult ReadOpenFile(int fd, QByteArray& out) {
+  out.clear();
+  struct stat st;
+  if (::fstat(fd, &st) != 0)
+    return Fail(TFileFault::ffSystem, errno);
+  if (const TFileResult regular = CheckRegular(st); !regular)
+    return regular;
+  if (::lseek(fd, 0, SEEK_SET) < 0)
+    return Fail(TFileFault::ffSystem, errno);
+  // The file may grow while it is read: never past the limit.
+  out.reserve(static_cast<qsizetype>(st.st_size) + 1);
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      const int err = errno;
+      out.clear();
+      return Fail(TFileFault::ffSystem, err);
+    }
+    if (n == 0)
+      return {};
+    if (out.size() + n > kMaxFileBytes) {
+      out.clear();
+      return Fail(TFileFault::ffTooLarge);
+    }
+    out.append(buffer, n);
+  }
+}
+
+TFileResult ReadFile(const QString& path, QByteArray& out) {
+  out.clear();
+  TFileResult result;
+  const int fd = OpenRegularFile(path, false, result);
+  if (fd < 0)
+    return result;
+  result = ReadOpenFile(fd, out);
+  ::close(fd);
+  return result;
+}
+
+TFileResult ReplaceFile(const QString& path, const QByteArray& bytes, DocFile* own, DocFile* keep) {
+  if (path.isEmpty())
+    return Fail(TFileFault::ffEmptyName);
+  QByteArray target;
+  // A name decoded from bytes the system could not read would be written under
+  // another name than the one the user gave.
+  if (!EncodeName(path, target) || HasReplacementChar(path))
+    return Fail(TFileFault::ffBadName);
+  struct stat st;
+  bool exists = false;
+  if (const TFileResult resolved = ResolveTarget(target, st, exists); !resolved)
+    return resolved;
+
+  TargetLock lock;
+  if (exists) {
+    if (S_ISDIR(st.st_mode))
+      return Fail(TFileFault::ffFolder);
+    // A device or pipe is never replaced by a file, nor opened to find out.
+    if (!S_ISREG(st.st_mode))
+      return Fail(TFileFault::ffNotRegular);
+    if (::access(target.constData(), W_OK) != 0)
+      return Fail(errno == EACCES ? TFileFault::ffReadOnly : TFileFault::ffSystem, errno);
+    if (const TFileResult locked = lock.Take(target, st, own); !locked)
+      return locked;
+  }
+
+  QByteArray temporary;
+  TFileResult result;
+  const QByteArray folder = FolderOf(target);
+  const int fd = CreateTemporary(folder, temporary, result);
+  if (fd < 0)
+    return result;
+  if (exists) {
+    // The new file takes the old one's place: keep its permissions and, where
+    // allowed, its owner.
+    ::fchmod(fd, st.st_mode & 07777);
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Only the superuser may give files away; the writer owns the new file.
+    }
+  }
+  if (keep)
+    ::flock(fd, LOCK_SH); // a fresh file no one else knows: never refused
+  result = WriteAll(fd, bytes);
+  // On disk before it replaces the old file: after a power cut the name holds
+  // the old bytes or the new ones, never an empty file.
+  if (result && ::fsync(fd) != 0)
+    result = Fail(TFileFault::ffSystem, errno);
+  if (result && ::rename(temporary.constData(), target.constData()) != 0)
+    result = Fail(TFileFault::ffSystem, errno);
+  if (!result) {
+    ::unlink(temporary.constData());
+    ::close(fd);
+    return result;
+  }
+  if (keep)
+    keep->Adopt(fd, path);
+  else if (::close(fd) != 0)
+    result = Fail(TFileFault::ffSystem, errno);
+
+  // The rename is durable only once the folder is on disk too. Some file
+  // systems cannot flush a folder (EINVAL): nothing more can be done there.
+  const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) {
+    result = Fail(TFileFault::ffSystem, errno);
+  } else {
+    if (::fsync(dirFd) != 0 && errno != EINVAL && result)
+      result = Fail(TFileFault::ffSystem, errno);
+    ::close(dirFd);
+  }
+  return result;
+}
+
+} // namespace quorvin

@@ -1,0 +1,74 @@
+#pragma once
+// The one way this program reads and writes its files: calculation files, the
+// presets file and, later, the data center's. Reading takes regular files of
+// bounded size only; writing replaces a regular file atomically (flushed to disk
+// before it takes the old file's place), never a file another copy of the
+// program holds, and never a device or pipe. Results are typed; the callers
+// word the messages.
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvin {
+
+class DocFile;
+
+enum class TFileFault {
+  ffNone,
+  ffEmptyName,  // no name at all
+  ffBadName,    // the name has no faithful form in the system's encoding
+  ffMissing,    // no such file, or a folder on its way is missing
+  ffFolder,     // a folder where a file was expected
+  ffNotRegular, // a device, pipe or socket
+  ffTooLarge,   // beyond kMaxFileBytes
+  ffInUse,      // another copy of the program holds it
+  ffReadOnly,   // may be read but not written
+  ffSystem,     // any other failure; Errno says which
+};
+
+struct TFileResult {
+  TFileFault Fault = TFileFault::ffNone;
+  int Errno = 0;
+
+  bool Ok() const { return Fault == TFileFault::ffNone; }
+  explicit operator bool() const { return Ok(); }
+};
+
+// No calculation or presets file comes near this (a million rows are ~30 MB);
+// anything larger is not one of ours, and reading it could exhaust memory.
+inline constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+
+// What went wrong, in the user's words: the system's own text for ffSystem, a
+// short sentence of ours for the other faults. Empty for ffNone.
+QString FileFaultText(const TFileResult& result);
+
+// Opens a file the way every read begins: the name checked, the file looked at
+// first (a pipe is never opened, so never waited on), O_CLOEXEC, and refused
+// unless it is a regular file of at most kMaxFileBytes. forWriting opens it
+// for reading and writing; a file that may only be read is then ffReadOnly.
+// Returns the descriptor, or -1 with result set.
+int OpenRegularFile(const QString& path, bool forWriting, TFileResult& result);
+
+// Reads an open regular file from its start to its end, at most kMaxFileBytes.
+TFileResult ReadOpenFile(int fd, QByteArray& out);
+
+// Reads the whole file at path without holding it: for looking at a file that a
+// window may hold. Refuses what is not a regular file of at most kMaxFileBytes.
+TFileResult ReadFile(const QString& path, QByteArray& out);
+
+// Replaces the file at path with bytes, or creates it. A symbolic link is
+// followed and stays a link. Refused: an empty or unencodable name, a target
+// that exists but is not a regular file, one that may not be written and one
+// that another copy of the program holds. The bytes go to a temporary file of
+// a short name beside the target, are flushed to disk, and only then renamed
+// over it; the folder is flushed afterwards.
+//
+// own is the caller's hold on the file it last wrote or opened: its lock does
+// not count as another copy's. When keep is given, the new file stays open and
+// locked there (the lock is taken before the file appears at path, so no other
+// copy can come between); it is handed over once the new file is in place, even
+// when flushing the folder then fails.
+TFileResult ReplaceFile(const QString& path, const QByteArray& bytes, DocFile* own = nullptr,
+                        DocFile* keep = nullptr);
+
+} // namespace quorvin

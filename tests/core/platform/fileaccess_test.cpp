@@ -1,0 +1,301 @@
+#include "core/platform/docfile.h"
+#include "core/platform/fileaccess.h"
+#include "core/platform/messages.h"
+#include "support/filefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvin::test {
+namespace {
+
+class FileAccess : public ::testing::Test {
+protected:
+  QTemporaryDir dir;
+
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  QString Write(const QString& name, const QByteArray& bytes) const {
+    return WriteFileBytes(Path(name), bytes);
+  }
+  static QByteArray Bytes(const QString& path) { return FileBytes(path); }
+  // Everything in the folder, hidden files included (a left temporary file).
+  QStringList Entries() const {
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  }
+};
+
+// A file made in the test's folder, and the fault reading or writing it gives.
+struct FileCase {
+  const char* rule;
+  QString (*make)(const QString& folder); // null: cannot be set up here
+  TFileFault fault;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) {
+  *os << c.rule;
+}
+
+std::string CaseName(const testing::TestParamInfo<FileCase>& info) {
+  return "case" + std::to_string(info.index);
+}
+
+class ReadRefusals : public FileAccess, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(ReadRefusals, SayWhatIsWrong) {
+  const FileCase& c = GetParam();
+  const QString path = c.make(dir.path());
+  if (path.isNull())
+    GTEST_SKIP() << "cannot be set up here";
+  QByteArray bytes("old");
+  const TFileResult result = ReadFile(path, bytes);
+  EXPECT_EQ(result.Fault, c.fault);
+  EXPECT_TRUE(bytes.isEmpty());
+  // A window's hold and probe see the same.
+  DocFile held;
+  EXPECT_EQ(held.Open(path).Fault, c.fault);
+  EXPECT_FALSE(held.IsOpen());
+  EXPECT_EQ(ProbeFileFree(path).Fault, c.fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadRefusals,
+    testing::Values(
+        FileCase{"a missing file", [](const QString& d) { return d + "/none.csv"; },
+                 TFileFault::ffMissing},
+        FileCase{"a missing folder on the way", [](const QString& d) { return d + "/no/none.csv"; },
+                 TFileFault::ffMissing},
+        FileCase{"a folder", [](const QString& d) { return d; }, TFileFault::ffFolder},
+        FileCase{"a pipe is refused without waiting for a writer",
+                 [](const QString& d) { return MakeFifo(d + "/pipe"); }, TFileFault::ffNotRegular},
+        FileCase{"an endless device", [](const QString&) { return QStringLiteral("/dev/zero"); },
+                 TFileFault::ffNotRegular},
+        FileCase{"a file beyond the size limit",
+                 [](const QString& d) { return MakeSparse(d + "/huge.csv", kMaxFileBytes + 1); },
+                 TFileFault::ffTooLarge},
+        FileCase{"a name decoded from bytes the system could not read",
+                 [](const QString& d) { return d + "/" + QFile::decodeName("\xff\xfe.csv"); },
+                 TFileFault::ffBadName},
+        FileCase{"a name with a lone surrogate",
+                 [](const QString& d) { return d + "/" + QChar(0xD800) + ".csv"; },
+                 TFileFault::ffBadName},
+        FileCase{"no name", [](const QString&) { return QString(""); }, TFileFault::ffEmptyName}),
+    CaseName);
+
+TEST_F(FileAccess, ReadsARegularFileAndOneBehindALink) {
+  const QString path = Write("a.csv", "abc\r\n");
+  QByteArray bytes;
+  EXPECT_TRUE(ReadFile(path, bytes));
+  EXPECT_EQ(bytes, "abc\r\n");
+  ASSERT_TRUE(QFile::link(path, Path("link.csv")));
+  EXPECT_TRUE(ReadFile(Path("link.csv"), bytes));
+  EXPECT_EQ(bytes, "abc\r\n");
+  // A file exactly at the limit is still taken (its size is checked, not read).
+  EXPECT_EQ(ProbeFileFree(MakeSparse(Path("limit.csv"), kMaxFileBytes)).Fault, TFileFault::ffNone);
+}
+
+TEST_F(FileAccess, ReadOnlyFileMayBeReadButNotHeld) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "the superuser may write any file";
+  const QString path = Write("ro.csv", "x");
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+  QByteArray bytes;
+  EXPECT_TRUE(ReadFile(path, bytes));
+  EXPECT_EQ(ProbeFileFree(path).Fault, TFileFault::ffReadOnly);
+  EXPECT_EQ(ReplaceFile(path, "y").Fault, TFileFault::ffReadOnly);
+}
+
+class WriteRefusals : public FileAccess, public testing::WithParamInterface<FileCase> {};
+
+// What is at the name afterwards, to show it was left as it was.
+QString Kind(const QString& path) {
+  struct stat st;
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    return "none";
+  if (S_ISREG(st.st_mode))
+    return "file";
+  if (S_ISDIR(st.st_mode))
+    return "folder";
+  if (S_ISFIFO(st.st_mode))
+    return "pipe";
+  if (S_ISCHR(st.st_mode))
+    return "device";
+  return "other";
+}
+
+TEST_P(WriteRefusals, LeaveTheTargetAsItWas) {
+  const FileCase& c = GetParam();
+  const QString path = c.make(dir.path());
+  if (path.isNull())
+    GTEST_SKIP() << "cannot be set up here";
+  const QString before = Kind(path);
+  const QStringList entries = Entries();
+
+  const TFileResult result = ReplaceFile(path, "new bytes");
+
+  EXPECT_EQ(result.Fault, c.fault);
+  EXPECT_EQ(Kind(path), before);
+  EXPECT_EQ(Entries(), entries); // no temporary file left
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WriteRefusals,
+    testing::Values(
+        FileCase{"a pipe", [](const QString& d) { return MakeFifo(d + "/pipe"); },
+                 TFileFault::ffNotRegular},
+        FileCase{"a link to a pipe",
+                 [](const QString& d) {
+                   MakeFifo(d + "/pipe");
+                   return QFile::link(d + "/pipe", d + "/link") ? d + "/link" : QString();
+                 },
+                 TFileFault::ffNotRegular},
+        FileCase{"a device node", [](const QString& d) { return MakeNullDevice(d + "/null"); },
+                 TFileFault::ffNotRegular},
+        FileCase{"a folder", [](const QString& d) { return d; }, TFileFault::ffFolder},
+        FileCase{"no name", [](const QString&) { return QString(""); }, TFileFault::ffEmptyName},
+        FileCase{"a name from bytes the system could not read",
+                 [](const QString& d) { return d + "/" + QFile::decodeName("\xff.csv"); },
+                 TFileFault::ffBadName},
+        FileCase{"a name with a lone surrogate",
+                 [](const QString& d) { return d + "/" + QChar(0xDC00) + ".csv"; },
+                 TFileFault::ffBadName},
+        FileCase{"a missing folder", [](const QString& d) { return d + "/missing/x.csv"; },
+                 TFileFault::ffSystem}),
+    CaseName);
+
+TEST_F(FileAccess, ReplacesAtomicallyKeepingPermissions) {
+  const QString path = Write("a.csv", "old");
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  struct stat before;
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+  EXPECT_TRUE(ReplaceFile(path, "new"));
+
+  EXPECT_EQ(Bytes(path), "new");
+  struct stat after;
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino); // a new file took the name
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+  EXPECT_EQ(Entries(), QStringList{"a.csv"});
+}
+
+TEST_F(FileAccess, WritesThroughALinkWhichStaysALink) {
+  const QString target = Write("target.csv", "old");
+  const QString link = Path("link.csv");
+  ASSERT_TRUE(QFile::link(target, link));
+
+  EXPECT_TRUE(ReplaceFile(link, "new"));
+
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+  EXPECT_EQ(Bytes(target), "new");
+}
+
+TEST_F(FileAccess, NameAtTheLengthLimitCanBeWrittenAgain) {
+  const QString path = Path(QString(251, u'x') + ".csv"); // 255 bytes, the most a name may have
+  EXPECT_TRUE(ReplaceFile(path, "one"));
+  const TFileResult again = ReplaceFile(path, "two");
+  EXPECT_TRUE(again) << FileFaultText(again).toStdString();
+  EXPECT_EQ(Bytes(path), "two");
+  EXPECT_EQ(Entries().size(), 1);
+}
+
+TEST_F(FileAccess, FailedWriteGivesTheSystemsReasonAndKeepsTheOldFile) {
+  const QString path = Write("a.csv", "old");
+  const QStringList entries = Entries();
+  TFileResult result;
+  {
+    FileSizeLimit limit(1024); // stands in for a full disk: writes beyond it fail
+    result = ReplaceFile(path, QByteArray(64 * 1024, 'x'));
+  }
+  EXPECT_EQ(result.Fault, TFileFault::ffSystem);
+  EXPECT_EQ(result.Errno, EFBIG);
+  EXPECT_EQ(FileFaultText(result), SystemErrorText(EFBIG));
+  EXPECT_EQ(Bytes(path), "old");
+  EXPECT_EQ(Entries(), entries);
+}
+
+TEST_F(FileAccess, TargetAnotherCopyHoldsIsRefused) {
+  const QString path = Write("held.csv", "theirs");
+  DocFile theirs;
+  ASSERT_TRUE(theirs.Open(path));
+
+  EXPECT_EQ(ReplaceFile(path, "mine").Fault, TFileFault::ffInUse);
+  EXPECT_EQ(Bytes(path), "theirs");
+  EXPECT_EQ(theirs.CheckPath(), DocFile::TPathCheck::pcSame);
+
+  theirs.Close();
+  EXPECT_TRUE(ReplaceFile(path, "mine"));
+}
+
+TEST_F(FileAccess, OwnHoldDoesNotCountAndPassesToTheNewFile) {
+  const QString path = Write("mine.csv", "one");
+  DocFile own;
+  ASSERT_TRUE(own.Open(path));
+  DocFile kept;
+
+  EXPECT_TRUE(ReplaceFile(path, "two", &own, &kept));
+
+  EXPECT_EQ(Bytes(path), "two");
+  ASSERT_TRUE(kept.IsOpen());
+  EXPECT_EQ(kept.CheckPath(), DocFile::TPathCheck::pcSame);
+  EXPECT_EQ(ProbeFileFree(path).Fault, TFileFault::ffInUse); // held from the start
+  EXPECT_EQ(own.CheckPath(), DocFile::TPathCheck::pcReplaced);
+  kept.Close();
+  EXPECT_TRUE(IsFileFree(path));
+}
+
+TEST_F(FileAccess, OwnHoldSurvivesARefusal) {
+  const QString path = Write("shared.csv", "one");
+  DocFile own, other;
+  ASSERT_TRUE(own.Open(path));
+  ASSERT_TRUE(other.Open(path)); // a second holder of the same file
+
+  EXPECT_EQ(ReplaceFile(path, "two", &own).Fault, TFileFault::ffInUse);
+
+  EXPECT_EQ(Bytes(path), "one");
+  other.Close();
+  EXPECT_EQ(ProbeFileFree(path).Fault, TFileFault::ffInUse); // own still holds it
+}
+
+TEST_F(FileAccess, HeldFileTellsWhetherItsNameStillLeadsToIt) {
+  const QString path = Write("doc.csv", "one");
+  DocFile held;
+  ASSERT_TRUE(held.Open(path));
+  EXPECT_EQ(held.CheckPath(), DocFile::TPathCheck::pcSame);
+
+  // Replaced by rename, as an editor or another program's save does it.
+  const QString other = Write("other.csv", "two");
+  ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+  EXPECT_EQ(held.CheckPath(), DocFile::TPathCheck::pcReplaced);
+
+  ASSERT_TRUE(QFile::remove(path));
+  EXPECT_EQ(held.CheckPath(), DocFile::TPathCheck::pcRemoved);
+
+  DocFile again;
+  ASSERT_TRUE(again.Open(Write("doc2.csv", "x")));
+  ASSERT_TRUE(QFile::remove(Path("doc2.csv")));
+  Write("doc2.csv", "y"); // a new file under the old name
+  EXPECT_EQ(again.CheckPath(), DocFile::TPathCheck::pcReplaced);
+}
+
+TEST_F(FileAccess, FaultTextsAreSentences) {
+  EXPECT_EQ(FileFaultText({}), QString());
+  EXPECT_EQ(FileFaultText({TFileFault::ffSystem, EACCES}), SystemErrorText(EACCES));
+  EXPECT_EQ(FileFaultText({TFileFault::ffInUse, 0}), "ファイルは使用中では。");
+  for (TFileFault fault :
+       {TFileFault::ffEmptyName, TFileFault::ffBadName, TFileFault::ffMissing, TFileFault::ffFolder,
+        TFileFault::ffNotRegular, TFileFault::ffTooLarge, TFileFault::ffReadOnly})
+    EXPECT_TRUE(FileFaultText({fault, 0}).endsWith(u'。')) << static_cast<int>(fault);
+}
+
+} // namespace
+} // namespace quorvin::test
