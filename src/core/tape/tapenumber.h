@@ -15,8 +15,8 @@ enum class TNumberStyle { WithSeparators, Plain };
 inline constexpr int kNumberBufSize = 64;
 int FormatTapeNumber(char* buf, TNumberStyle style, long double value);
 QString FormatTapeNumber(TNumberStyle style, long double value);
-// The same text through the C library's exact decimal conversion; the fast
-// path above falls back to it near rounding ties and outside 10^-5..10^15.
+// The same text through the C library's exact decimal conversion only; the
+// one above falls back to it from 2^63 on (and near ties, through ShownDecimal).
 int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value);
 
 // Reads a decimal number: optional blanks, optional sign, digits with an
