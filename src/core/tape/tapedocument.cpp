@@ -208,8 +208,8 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
 
   if (!number.isEmpty()) {
     long double v = 0;
-    const bool read = number.contains(u',') ? ReadDecimal(QString(number).remove(u','), v)
-                                            : ReadDecimal(number, v);
+    const bool read = number.contains(u',') ? ReadNumberText(QString(number).remove(u','), v)
+                                            : ReadNumberText(number, v);
     if (!read)
       v = 0; // unreadable numbers count as 0
     rec.Value = v;
@@ -230,11 +230,13 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
 
 void TapeDocument::GetRowText(int row, QString& label, QString& number) const {
   label = FRows.Label(row);
-  const int cmd = FRows.Rec(row).Cmd;
-  if (cmd < 5 || cmd == cmdMemWrite || cmd == cmdMemClear)
+  const TCalcRow& rec = FRows.Rec(row);
+  if (!CarriesNumber(rec.Cmd))
     number.clear();
+  else if (rec.Failed)
+    number = QStringLiteral("0"); // a failed answer is worked out again on reading
   else
-    number = FormatTapeNumber(TNumberStyle::Plain, FRows.Rec(row).Value);
+    number = FormatTapeNumber(TNumberStyle::Plain, rec.Value);
 }
 
 void TapeDocument::ShowRowValue(int row) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 
 namespace quorvin {
@@ -75,8 +76,6 @@ int ComposeShown(char* buf, TNumberStyle style, const TShownDecimal& d) {
 } // namespace
 
 int FormatTapeNumber(char* buf, TNumberStyle style, long double value) {
-  if (value == kErrorSentinel)
-    return CopyText(buf, "0");
   if (!std::isfinite(value))
     return CopyText(buf, "?");
   TShownDecimal shown;
@@ -86,8 +85,6 @@ int FormatTapeNumber(char* buf, TNumberStyle style, long double value) {
 }
 
 int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value) {
-  if (value == kErrorSentinel)
-    return CopyText(buf, "0");
   if (!std::isfinite(value))
     return CopyText(buf, "?");
 
@@ -138,7 +135,11 @@ QString FormatTapeNumber(TNumberStyle style, long double value) {
   return QString::fromLatin1(buf, n);
 }
 
-bool ReadDecimal(QStringView text, long double& value) {
+namespace {
+
+enum class TReadResult { Number, TooLarge, NoNumber };
+
+TReadResult ReadDecimalText(QStringView text, long double& value) {
   qsizetype i = 0;
   const qsizetype n = text.size();
   auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
@@ -147,8 +148,8 @@ bool ReadDecimal(QStringView text, long double& value) {
   qsizetype end = n;
   while (end > i && isBlank(text[end - 1]))
     --end;
-  if (i == end || end - i > 4000)
-    return false;
+  if (i == end)
+    return TReadResult::NoNumber;
 
   qsizetype k = i;
   auto digitsAt = [&](qsizetype& pos) {
@@ -165,16 +166,16 @@ bool ReadDecimal(QStringView text, long double& value) {
     mantissaDigits += digitsAt(k);
   }
   if (mantissaDigits == 0)
-    return false;
+    return TReadResult::NoNumber;
   if (k < end && (text[k] == u'e' || text[k] == u'E')) {
     ++k;
     if (k < end && (text[k] == u'+' || text[k] == u'-'))
       ++k;
     if (digitsAt(k) == 0)
-      return false;
+      return TReadResult::NoNumber;
   }
   if (k != end)
-    return false;
+    return TReadResult::NoNumber;
   // Up to 19 digits without exponent: the digits are exact in 64 bits and one
   // division by an exact power of ten rounds correctly, as strtold would.
   {
@@ -208,7 +209,7 @@ bool ReadDecimal(QStringView text, long double& value) {
     if (simple) {
       const long double v = static_cast<long double>(mantissa) / kPow10[decimals];
       value = negative ? -v : v;
-      return true;
+      return TReadResult::Number;
     }
   }
   // The text is plain ASCII now; most numbers fit the stack buffer.
@@ -223,11 +224,47 @@ bool ReadDecimal(QStringView text, long double& value) {
     ascii[j - i] = static_cast<char>(text[j].unicode());
   ascii[end - i] = '\0';
 
+  // The C library reads any length of digits in linear time.
   const long double v = strtold_l(ascii, nullptr, CLocale());
-  if (!std::isfinite(v))
+  if (!std::isfinite(v)) {
+    value = v;
+    return TReadResult::TooLarge;
+  }
+  value = v;
+  return TReadResult::Number;
+}
+
+} // namespace
+
+bool ReadDecimal(QStringView text, long double& value) {
+  long double v = 0;
+  if (ReadDecimalText(text, v) != TReadResult::Number)
     return false;
   value = v;
   return true;
+}
+
+bool ReadNumberText(QStringView text, long double& value) {
+  long double v = 0;
+  switch (ReadDecimalText(text, v)) {
+  case TReadResult::Number: value = v; return true;
+  case TReadResult::TooLarge:
+    value = std::copysign(std::numeric_limits<long double>::max(), v);
+    return true;
+  default: return false;
+  }
+}
+
+bool FitsTheTape(long double value) {
+  const long double av = std::fabs(value);
+  // Values this close below 10^11 show as 100,000,000,000 (15 digits).
+  if (av < 99999999999.9999L)
+    return true;
+  if (!(av < kTapeNumberLimit))
+    return false;
+  TShownDecimal shown;
+  return ShownDecimal(value, shown) &&
+         shown.Digits < 100000000000ULL * kPow10U[shown.Decimals];
 }
 
 bool CheckNumberText(QString& text, const QString& fallback) {

@@ -20,9 +20,18 @@ QString FormatTapeNumber(TNumberStyle style, long double value);
 int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value);
 
 // Reads a decimal number: optional blanks, optional sign, digits with an
-// optional point (at least one digit), optional exponent, optional blanks.
-// Anything else, or a result that is not finite, is refused.
+// optional point (at least one digit), optional exponent, optional blanks; any
+// number of digits. Anything else, or a result that is not finite, is refused.
 bool ReadDecimal(QStringView text, long double& value);
+// The same for a row's number (or a percentage) in a file or the clipboard: a
+// number beyond the 80-bit range (1e5000, thousands of digits) is not refused
+// but reads as the largest finite value of its sign, so that it stays a number
+// too large to show instead of silently becoming 0, and saves as one.
+bool ReadNumberText(QStringView text, long double& value);
+
+// True when the number text of the value lies below 10^11 in magnitude: the
+// tape can show it. 99999999999.99999 shows as 100,000,000,000 and does not fit.
+bool FitsTheTape(long double value);
 
 // Normalises a typed number text; see the tape's entry rules. Never reports.
 bool CheckNumberText(QString& text, const QString& fallback);

@@ -116,7 +116,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"　", "8853246.6"}, {"M+", ""}, {"　MR", ""}, {"=(%)", ""}, {"M+", ""}},
                    {"8,853,246.6", "8,853,246.6", "8,853,246.6", "885,324,660", "885,324,660"},
                    {},
-                   "M：894,177,906.6"}),
+                   "M：894,177,906.6"},
+        // Ten to the eleventh is a number like any other, one too large to show.
+        EngineCase{"a number of ten to the eleventh is too wide", "000000000",
+                   {{"　", "100000000000"}, {"－", "1"}, {"＝", ""}},
+                   {"100,000,000,000", "1", "?"}, {kWide}, ""},
+        EngineCase{"a number shown as ten to the eleventh is too wide", "000000000",
+                   {{"　", "99999999999.99999999"}, {"＝", ""}},
+                   {"100,000,000,000", "?"}, {kWide}, ""},
+        EngineCase{"a number just below shows and calculates", "000000000",
+                   {{"　", "99999999999.9999"}, {"＝", ""}},
+                   {"99,999,999,999.9999", "99,999,999,999.9999"}, {}, ""},
+        EngineCase{"an overflowing number is too wide, not zero", "000000000",
+                   {{"　", "5"}, {"＋", "1e5000"}, {"＝", ""}},
+                   {"5", "1.18973149535723e+4932", "?"}, {kWide}, ""},
+        EngineCase{"a negative too wide number after an error is marked too", "000000000",
+                   {{"　", "1"}, {"÷", "0"}, {"＝", ""}, {"－", "-1e5000"}, {"＝", ""}},
+                   {"1", "0", "?", "-1.18973149535723e+4932", "?"}, {kDiv0}, ""},
+        EngineCase{"memory may reach ten to the eleventh and shows it", "000000000",
+                   {{"　", "60000000000"}, {"M+", ""}, {"　", "40000000000"}, {"M+", ""}},
+                   {"60,000,000,000", "60,000,000,000", "40,000,000,000", "40,000,000,000"},
+                   {},
+                   "M：100,000,000,000"},
+        EngineCase{"an overflowing percentage is too wide, not zero", "000000000",
+                   {{"　", "100"}, {"＋1e5000%", ""}, {"＝", ""}}, {"100", "?", "?"}, {kWide},
+                   ""}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)
@@ -138,6 +162,17 @@ TEST_F(TapeFixture, NumberRowsAreNeverRewritten) {
   EXPECT_EQ(Shown(4), "5");
   EXPECT_TRUE(msgs.Messages().empty());
   EXPECT_EQ(doc.CalcError(), ceNone);
+}
+
+TEST_F(TapeFixture, ThousandsOfDigitsAreTooLargeNotZero) {
+  const QString digits = "1" + QString(4999, u'0');
+  Calc({{"　", digits}, {"＝", ""}});
+  EXPECT_GT(doc.Rec(1).Value, 1e4000L);
+  EXPECT_EQ(Shown(2), "?");
+  EXPECT_EQ(MessageTexts(), QStringList{texts::ErrTooWide});
+  // Thousands of decimals of a small number are that small number.
+  Calc({{"　", "0." + QString(4000, u'0') + "1"}, {"＋", "2"}, {"＝", ""}});
+  EXPECT_EQ(Shown(3), "2");
 }
 
 TEST_F(TapeFixture, ArithmeticIsEightyBit) {

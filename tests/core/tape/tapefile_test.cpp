@@ -267,6 +267,66 @@ TEST_F(TapeFile, RegisteredPresetWinsOverTheFilesCode) {
   EXPECT_EQ(doc.StatusText(4), "会計(＝ *. )");
 }
 
+// Opens the file into a fresh tape and saves it to another: the bytes saved
+// and what the tape shows after opening.
+struct SavedTape {
+  QByteArray bytes;
+  QStringList cells; // the calculator column
+  QStringList messages;
+};
+
+SavedTape OpenAndSave(const QString& from, const QString& to) {
+  MessageRecorder m;
+  DecimalSettings d{m};
+  d.FLookUpPresets = false;
+  TapeDocument tape{m, d};
+  SavedTape out;
+  if (tape.OpenCalcFile(from) != TapeDocument::TOpenResult::Opened)
+    return out;
+  for (int row = 1; row <= tape.LastRow(2); ++row)
+    out.cells << tape.CellText(2, row);
+  for (const TMsgRecord& msg : m.Messages())
+    out.messages << msg.Text;
+  EXPECT_TRUE(tape.WriteCalcFile(to));
+  QFile f(to);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  out.bytes = f.readAll();
+  return out;
+}
+
+TEST_F(TapeFile, NumbersTooLargeToShowSurviveSavingAsThemselves) {
+  const QString start = "<Quorvin作成>,,,\r\n<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n";
+  const QString end = "<小数の処理>,,,\r\n,<000000000>,,\r\n<End>,,,\r\n";
+  const struct {
+    const char* name;
+    QString number; // of the start row, followed by "－ 1" and "＝"
+    QString saved;  // the start row's number in the saved file
+  } cases[] = {
+      {"ten to the eleventh", "100000000000", "100000000000"},
+      {"shown as ten to the eleventh", "99999999999.99999999", "100000000000"},
+      {"beyond the 80-bit range", "1e5000", "1.18973149535723e+4932"},
+      {"thousands of digits", "9" + QString(5000, u'0'), "1.18973149535723e+4932"},
+      {"negative beyond the range", "-1e5000", "-1.18973149535723e+4932"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path =
+        WriteBytes("big.csv", EncodeAnsi(start + ",　," + c.number + ",\r\n,－,1,\r\n,＝,,\r\n" + end));
+    const SavedTape first = OpenAndSave(path, Path("once.csv"));
+    // Too large to show: the answer is the design's "too wide" error, never 0.
+    ASSERT_EQ(first.cells.size(), 3);
+    EXPECT_EQ(first.cells[2], "＝" + QString(17, u' ') + "?");
+    EXPECT_EQ(first.messages, QStringList{texts::ErrTooWide});
+    EXPECT_EQ(first.bytes, EncodeAnsi(start + ",　," + c.saved + ",\r\n,－,1,\r\n,＝,0,\r\n" + end));
+    const SavedTape second = OpenAndSave(Path("once.csv"), Path("twice.csv"));
+    EXPECT_EQ(second.bytes, first.bytes);
+    EXPECT_EQ(second.cells, first.cells);
+    EXPECT_EQ(second.messages, first.messages);
+    QFile::remove(Path("once.csv"));
+    QFile::remove(Path("twice.csv"));
+  }
+}
+
 TEST_F(TapeFile, SaveFailureIsReported) {
   const QString path = Path("no/such/folder/x.csv");
   EXPECT_FALSE(doc.WriteCalcFile(path));
