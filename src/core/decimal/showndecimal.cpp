@@ -12,15 +12,17 @@ namespace {
 // 2^63: the first magnitude a signed 64-bit whole number cannot hold.
 constexpr long double kInt64Limit = 9223372036854775808.0L;
 
-// Drops trailing zeros, then cuts to nine decimals (cut, not rounded).
+// Cuts to nine decimals (cut, not rounded), then drops trailing zeros. The
+// zeros go after the cut too: 0.0000000901 shows as 0.00000009, not as
+// 0.000000090, which would read back as another text (and 1e-10 shows as 0).
 void Finish(std::uint64_t digits, int decimals, TShownDecimal& out) {
-  while (decimals > 0 && digits % 10 == 0) {
-    digits /= 10;
-    --decimals;
-  }
   if (decimals > 9) {
     digits /= kPow10U[decimals - 9];
     decimals = 9;
+  }
+  while (decimals > 0 && digits % 10 == 0) {
+    digits /= 10;
+    --decimals;
   }
   out.Digits = digits;
   out.Decimals = decimals;
@@ -87,6 +89,16 @@ bool ShownDecimal(long double value, TShownDecimal& out) {
   if (!(av < 1e15L) || !ShownFast(av, out))
     ShownExact(av, out);
   return true;
+}
+
+long double ShownValue(long double value) {
+  TShownDecimal shown;
+  if (!ShownDecimal(value, shown))
+    return value;
+  // The digits are exact in the 64-bit significand and the power of ten is
+  // exact: one correctly rounded division, as reading the text does.
+  const long double magnitude = static_cast<long double>(shown.Digits) / kPow10[shown.Decimals];
+  return shown.Negative && shown.Digits != 0 ? -magnitude : magnitude;
 }
 
 } // namespace quorvin

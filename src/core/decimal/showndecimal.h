@@ -1,8 +1,8 @@
 #pragma once
 // The decimal the tape shows for a value, as a whole number of units of
 // 10^-Decimals: the value rounded to 15 significant digits (14 decimals at
-// most), trailing zeros dropped, and everything after the ninth decimal cut
-// off. Rounding rules act on this number, the number texts are written from it,
+// most), everything after the ninth decimal cut off, and trailing zeros
+// dropped. Rounding rules act on this number, the number texts are written from it,
 // and "too large to show" is judged on it, so that what the tape shows is what
 // it calculates with.
 
@@ -13,12 +13,16 @@ namespace quorvin {
 struct TShownDecimal {
   bool Negative = false;
   std::uint64_t Digits = 0; // the magnitude in units of 10^-Decimals
-  int Decimals = 0;         // 0..9; nine zeros are kept when the cut leaves only them
+  int Decimals = 0;         // 0..9, no trailing zero
 };
 
 // False for a magnitude of 2^63 or more and for values that are not numbers:
 // those have no such whole number (and no rounding).
 bool ShownDecimal(long double value, TShownDecimal& out);
+
+// The value of that decimal: what writing the value's number text and reading
+// it back gives. From 2^63 on, and for non-numbers, the value itself.
+long double ShownValue(long double value);
 
 // 10^n for n = 0..19: exact in 64-bit whole numbers and in the 64-bit
 // significand of a long double.

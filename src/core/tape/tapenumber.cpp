@@ -120,10 +120,12 @@ int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value) {
     fracLen = static_cast<int>(std::strlen(point + 1));
     std::memcpy(frac, point + 1, fracLen);
   }
-  while (fracLen > 0 && frac[fracLen - 1] == '0')
-    --fracLen;
   if (fracLen > 9)
     fracLen = 9; // cut, not rounded
+  // Zeros the cut leaves at the end go too (0.000000090 would read back as
+  // another text).
+  while (fracLen > 0 && frac[fracLen - 1] == '0')
+    --fracLen;
   const bool zero = intLen == 1 && intPart[0] == '0' && fracLen == 0;
   return Compose(buf, negative && !zero, intPart, intLen, frac, fracLen,
                  style == TNumberStyle::WithSeparators);
