@@ -121,8 +121,73 @@ TEST_F(TapeFile, ARowLikeTheDecimalMarkerSurvivesSaving) {
   EXPECT_EQ(doc2.Rec(2).Value, 5);
 }
 
-// Inputs the fuzzer found: each opens or is refused, and what opens saves to a
-// file that opens again with the same rows.
+// Opens the file into a fresh tape and saves it to another: the bytes saved
+// and what the tape shows after opening.
+struct SavedTape {
+  QByteArray bytes;
+  QStringList cells; // the calculator column
+  QStringList messages;
+};
+
+SavedTape OpenAndSave(const QString& from, const QString& to) {
+  MessageRecorder m;
+  DecimalSettings d{m};
+  d.FLookUpPresets = false;
+  TapeDocument tape{m, d};
+  SavedTape out;
+  if (tape.OpenCalcFile(from) != TapeDocument::TOpenResult::Opened) {
+    for (const TMsgRecord& msg : m.Messages())
+      out.messages << msg.Text;
+    return out;
+  }
+  for (int row = 1; row <= tape.LastRow(2); ++row)
+    out.cells << tape.CellText(2, row);
+  for (const TMsgRecord& msg : m.Messages())
+    out.messages << msg.Text;
+  EXPECT_TRUE(tape.WriteCalcFile(to));
+  QFile f(to);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  out.bytes = f.readAll();
+  return out;
+}
+
+// A label read from a UTF-8 or UTF-16 file may hold characters CP932 cannot
+// write; saving loses them, but never the row's command.
+TEST_F(TapeFile, LabelsKeepTheirCommandWhenCharactersAreLost) {
+  // The byte-order mark is put in by hand: QString's UTF-8 reading drops it.
+  const QString start = QChar(0xFEFF) +
+                        QString("<Quorvin作成>,,,\r\n<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n");
+  const QString end = "<小数の処理>,,,\r\n,<000000000>,,\r\n<End>,,,\r\n";
+  const QString rows = ",　,1,\r\n,M😀,,\r\n,＝,,\r\n,😀,,\r\n,＋€%,,\r\n,€,5,\r\n,＝,,\r\n";
+  for (const bool utf16 : {false, true}) {
+    SCOPED_TRACE(utf16 ? "UTF-16" : "UTF-8");
+    const QString text = start + rows + end;
+    QByteArray bytes;
+    if (utf16) {
+      bytes = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    } else {
+      bytes = text.toUtf8();
+    }
+    const QString path = WriteBytes("labels.csv", bytes);
+    const SavedTape first = OpenAndSave(path, Path("once.csv"));
+    ASSERT_EQ(first.cells.size(), 7) << first.messages.join(' ').toStdString();
+    const SavedTape second = OpenAndSave(Path("once.csv"), Path("twice.csv"));
+    EXPECT_EQ(second.bytes, first.bytes);
+    // The labels lost their characters; the commands and answers stayed:
+    // "M😀" is an MR row (three units) before and after.
+    EXPECT_EQ(first.cells[1], "M😀" + QString(15, u' ') + "0");
+    EXPECT_EQ(second.cells[1], "M??" + QString(15, u' ') + "0");
+    for (const int row : {0, 2, 6})
+      EXPECT_EQ(second.cells[row], first.cells[row]) << "row " << row + 1;
+    EXPECT_EQ(first.cells[6], "＝" + QString(17, u' ') + "5");
+    QFile::remove(Path("once.csv"));
+    QFile::remove(Path("twice.csv"));
+  }
+}
+
+// Inputs the fuzzers found: each opens or is refused, and what opens saves to a
+// file that opens again with the same rows; saving that again writes the same
+// bytes and shows the same tape.
 TEST_F(TapeFile, FuzzerFindingsStayFixed) {
   const QDir fixtures(QStringLiteral(QUORVIN_TEST_DATA) + "/fuzz");
   const QStringList names = fixtures.entryList({"*.csv"}, QDir::Files);
@@ -145,6 +210,14 @@ TEST_F(TapeFile, FuzzerFindingsStayFixed) {
     TapeDocument second{m2, d2};
     ASSERT_EQ(second.OpenCalcFile(saved), TapeDocument::TOpenResult::Opened) << name.toStdString();
     EXPECT_EQ(second.LastUsedRow(), first.LastUsedRow()) << name.toStdString();
+    second.CloseDocFile();
+    QFile once(saved);
+    ASSERT_TRUE(once.open(QIODevice::ReadOnly));
+    const SavedTape twice = OpenAndSave(saved, Path("twice-" + name));
+    EXPECT_EQ(twice.bytes, once.readAll()) << name.toStdString();
+    const SavedTape thrice = OpenAndSave(Path("twice-" + name), Path("thrice-" + name));
+    EXPECT_EQ(thrice.cells, twice.cells) << name.toStdString();
+    EXPECT_EQ(thrice.messages, twice.messages) << name.toStdString();
   }
 }
 
@@ -265,33 +338,6 @@ TEST_F(TapeFile, RegisteredPresetWinsOverTheFilesCode) {
   EXPECT_EQ(doc.DocState(), TDocState::dsChanged);
   EXPECT_EQ(doc.StatusText(1), "変更");
   EXPECT_EQ(doc.StatusText(4), "会計(＝ *. )");
-}
-
-// Opens the file into a fresh tape and saves it to another: the bytes saved
-// and what the tape shows after opening.
-struct SavedTape {
-  QByteArray bytes;
-  QStringList cells; // the calculator column
-  QStringList messages;
-};
-
-SavedTape OpenAndSave(const QString& from, const QString& to) {
-  MessageRecorder m;
-  DecimalSettings d{m};
-  d.FLookUpPresets = false;
-  TapeDocument tape{m, d};
-  SavedTape out;
-  if (tape.OpenCalcFile(from) != TapeDocument::TOpenResult::Opened)
-    return out;
-  for (int row = 1; row <= tape.LastRow(2); ++row)
-    out.cells << tape.CellText(2, row);
-  for (const TMsgRecord& msg : m.Messages())
-    out.messages << msg.Text;
-  EXPECT_TRUE(tape.WriteCalcFile(to));
-  QFile f(to);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-  out.bytes = f.readAll();
-  return out;
 }
 
 TEST_F(TapeFile, NumbersTooLargeToShowSurviveSavingAsThemselves) {
