@@ -3,9 +3,7 @@
 // opening bytes as a calculation file the way a user's Open does (through a
 // file on disk, since the document reads and locks a path).
 
-#include "core/decimal/decimalsettings.h"
-#include "core/platform/messages.h"
-#include "core/tape/tapedocument.h"
+#include "tests/support/freshtape.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -25,17 +23,9 @@ inline void Check(bool ok, const char* target, const char* what) {
   }
 }
 
-// One untitled tape with its own message recorder and decimal setting; no
-// preset is looked up, so the file's own code is what the tape uses.
-struct TFuzzTape {
-  MessageRecorder Msgs;
-  DecimalSettings Decimal{Msgs};
-  TapeDocument Doc{Msgs, Decimal};
-
-  TFuzzTape() {
-    Decimal.FLookUpPresets = false;
-    Doc.SetVisibleRows(3);
-  }
+// A fresh tape that opens bytes the way a user's Open does.
+struct TFuzzTape : FreshTape {
+  TFuzzTape() { Doc.SetVisibleRows(3); }
 
   // Writes the bytes to a scratch file of this process (slot tells apart the
   // files of one run) and opens it into the tape.

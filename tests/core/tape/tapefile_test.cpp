@@ -3,6 +3,7 @@
 #include "core/documents/cp932text.h"
 #include "core/platform/launcher.h"
 #include "core/tape/tapetexts.h"
+#include "support/freshtape.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,28 +123,27 @@ TEST_F(TapeFile, ARowLikeTheDecimalMarkerSurvivesSaving) {
 }
 
 // Opens the file into a fresh tape and saves it to another: the bytes saved
-// and what the tape shows after opening.
+// and what the tape shows after opening (nothing when it did not open).
 struct SavedTape {
+  bool opened = false;
+  int lastUsedRow = 0;
   QByteArray bytes;
   QStringList cells; // the calculator column
   QStringList messages;
 };
 
 SavedTape OpenAndSave(const QString& from, const QString& to) {
-  MessageRecorder m;
-  DecimalSettings d{m};
-  d.FLookUpPresets = false;
-  TapeDocument tape{m, d};
+  FreshTape fresh;
+  TapeDocument& tape = fresh.Doc;
   SavedTape out;
-  if (tape.OpenCalcFile(from) != TapeDocument::TOpenResult::Opened) {
-    for (const TMsgRecord& msg : m.Messages())
-      out.messages << msg.Text;
+  out.opened = tape.OpenCalcFile(from) == TapeDocument::TOpenResult::Opened;
+  for (const TMsgRecord& msg : fresh.Msgs.Messages())
+    out.messages << msg.Text;
+  if (!out.opened)
     return out;
-  }
+  out.lastUsedRow = tape.LastUsedRow();
   for (int row = 1; row <= tape.LastRow(2); ++row)
     out.cells << tape.CellText(2, row);
-  for (const TMsgRecord& msg : m.Messages())
-    out.messages << msg.Text;
   EXPECT_TRUE(tape.WriteCalcFile(to));
   QFile f(to);
   EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -193,31 +193,19 @@ TEST_F(TapeFile, FuzzerFindingsStayFixed) {
   const QStringList names = fixtures.entryList({"*.csv"}, QDir::Files);
   ASSERT_FALSE(names.isEmpty());
   for (const QString& name : names) {
-    MessageRecorder m1;
-    DecimalSettings d1{m1};
-    d1.FLookUpPresets = false;
-    TapeDocument first{m1, d1};
+    SCOPED_TRACE(name.toStdString());
     const QString copy = Path(name);
     QFile::copy(fixtures.filePath(name), copy);
-    if (first.OpenCalcFile(copy) != TapeDocument::TOpenResult::Opened)
+    const SavedTape first = OpenAndSave(copy, Path("once-" + name));
+    if (!first.opened)
       continue;
-    const QString saved = Path("saved-" + name);
-    ASSERT_TRUE(first.WriteCalcFile(saved)) << name.toStdString();
-    first.CloseDocFile();
-    MessageRecorder m2;
-    DecimalSettings d2{m2};
-    d2.FLookUpPresets = false;
-    TapeDocument second{m2, d2};
-    ASSERT_EQ(second.OpenCalcFile(saved), TapeDocument::TOpenResult::Opened) << name.toStdString();
-    EXPECT_EQ(second.LastUsedRow(), first.LastUsedRow()) << name.toStdString();
-    second.CloseDocFile();
-    QFile once(saved);
-    ASSERT_TRUE(once.open(QIODevice::ReadOnly));
-    const SavedTape twice = OpenAndSave(saved, Path("twice-" + name));
-    EXPECT_EQ(twice.bytes, once.readAll()) << name.toStdString();
-    const SavedTape thrice = OpenAndSave(Path("twice-" + name), Path("thrice-" + name));
-    EXPECT_EQ(thrice.cells, twice.cells) << name.toStdString();
-    EXPECT_EQ(thrice.messages, twice.messages) << name.toStdString();
+    const SavedTape second = OpenAndSave(Path("once-" + name), Path("twice-" + name));
+    ASSERT_TRUE(second.opened);
+    EXPECT_EQ(second.lastUsedRow, first.lastUsedRow);
+    EXPECT_EQ(second.bytes, first.bytes);
+    const SavedTape third = OpenAndSave(Path("twice-" + name), Path("thrice-" + name));
+    EXPECT_EQ(third.cells, second.cells);
+    EXPECT_EQ(third.messages, second.messages);
   }
 }
 
