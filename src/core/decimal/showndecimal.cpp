@@ -20,6 +20,11 @@ void Finish(std::uint64_t digits, int decimals, TShownDecimal& out) {
     digits /= kPow10U[decimals - 9];
     decimals = 9;
   }
+  // Four zeros at a time first: most numbers have few decimals.
+  while (decimals >= 4 && digits % 10000 == 0) {
+    digits /= 10000;
+    decimals -= 4;
+  }
   while (decimals > 0 && digits % 10 == 0) {
     digits /= 10;
     --decimals;

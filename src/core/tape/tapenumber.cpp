@@ -257,13 +257,9 @@ bool ReadNumberText(QStringView text, long double& value) {
   }
 }
 
-bool FitsTheTape(long double value) {
-  const long double av = std::fabs(value);
-  // Values this close below 10^11 show as 100,000,000,000 (15 digits).
-  if (av < 99999999999.9999L)
-    return true;
-  if (!(av < kTapeNumberLimit))
-    return false;
+bool FitsTheTapeNearTheLimit(long double value) {
+  if (!(std::fabs(value) < kTapeNumberLimit))
+    return false; // also for values that are not numbers
   TShownDecimal shown;
   return ShownDecimal(value, shown) &&
          shown.Digits < 100000000000ULL * kPow10U[shown.Decimals];

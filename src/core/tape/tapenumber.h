@@ -31,7 +31,13 @@ bool ReadNumberText(QStringView text, long double& value);
 
 // True when the number text of the value lies below 10^11 in magnitude: the
 // tape can show it. 99999999999.99999 shows as 100,000,000,000 and does not fit.
-bool FitsTheTape(long double value);
+// Every number row and answer asks, so the plain case is decided inline.
+bool FitsTheTapeNearTheLimit(long double value);
+inline bool FitsTheTape(long double value) {
+  // Values this far below 10^11 never show as 100,000,000,000 (15 digits).
+  return (value < 99999999999.9999L && value > -99999999999.9999L) ||
+         FitsTheTapeNearTheLimit(value);
+}
 
 // Normalises a typed number text; see the tape's entry rules. Never reports.
 bool CheckNumberText(QString& text, const QString& fallback);
