@@ -75,10 +75,6 @@ void TapeDocument::Recalc() {
   for (int row = 1; row <= last; ++row) {
     TCalcRow& rec = FRows.Rec(row);
     const int cmd = rec.Cmd;
-    // A number too large to show (only a file or the clipboard brings one) is
-    // the error a too large answer is; it is reported at the next answer.
-    if (cmd >= cmdStartNum && cmd <= cmdDivNum && FCalcError == ceNone && !FitsTheTape(rec.Value))
-      FCalcError = ceTooWide;
     switch (cmd) {
     case cmdStartNum: running = rec.Value; break;
     case cmdAddNum: running += rec.Value; break;
@@ -149,6 +145,10 @@ void TapeDocument::Recalc() {
     if (cmd >= cmdMemWrite && cmd <= cmdDivMem)
       FMemUsed = true;
     previous = rec.Value;
+    // A number too large to show (only a file or the clipboard brings one) is
+    // the error a too large answer is; it is reported at the next answer.
+    if (cmd >= cmdStartNum && cmd <= cmdDivNum && !FitsTheTape(previous) && FCalcError == ceNone)
+      FCalcError = ceTooWide;
     if (!(std::fabs(running) <= kRunningLimit)) {
       running = kErrorSentinel;
       if (FCalcError == ceNone)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cmath>
+
 namespace quorvin {
 
 enum class TNumberStyle { WithSeparators, Plain };
@@ -35,8 +37,7 @@ bool ReadNumberText(QStringView text, long double& value);
 bool FitsTheTapeNearTheLimit(long double value);
 inline bool FitsTheTape(long double value) {
   // Values this far below 10^11 never show as 100,000,000,000 (15 digits).
-  return (value < 99999999999.9999L && value > -99999999999.9999L) ||
-         FitsTheTapeNearTheLimit(value);
+  return std::fabs(value) < 99999999999.9999L || FitsTheTapeNearTheLimit(value);
 }
 
 // Normalises a typed number text; see the tape's entry rules. Never reports.
