@@ -154,8 +154,34 @@ void BM_RecalcReference(benchmark::State& state) {
   SetPerRow(state, c.Rows);
 }
 
+// The same tapes with every rule set to halves away from zero at the second
+// decimal ("888888888"): each answer, M+ and percentage goes through
+// RoundByRule. No reference loop: the rounding is part of what is measured.
+void BM_RecalcRounded(benchmark::State& state) {
+  static std::map<int, std::unique_ptr<TBenchDoc>> cache;
+  const int rows = int(state.range(0));
+  auto& slot = cache[rows];
+  if (!slot) {
+    slot = std::make_unique<TBenchDoc>();
+    slot->Decimal.FDecimalCode = QStringLiteral("888888888");
+    slot->Doc.ApplyDecimalCode();
+    FillTape(slot->Doc, GenerateTape(rows));
+  }
+  TapeDocument& doc = slot->Doc;
+  if (doc.CalcError() != ceNone) {
+    state.SkipWithError("the generated tape ends in an error state");
+    return;
+  }
+  for (auto _ : state) {
+    doc.Recalc();
+    benchmark::ClobberMemory();
+  }
+  SetPerRow(state, doc.LastRow(2));
+}
+
 BENCHMARK(BM_Recalc)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecalcReference)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecalcRounded)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quorvin::bench

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into fuzz-build/ and runs the
-# calculation-file fuzzer.
+# calculation-file fuzzer (or the one named).
 #   scripts/fuzz.sh [seconds] [target]   (default 120, calcfile_fuzz;
-#                                         tapeload_fuzz opens the bytes as a tape)
+#                                         tapeload_fuzz opens the bytes as a tape;
+#                                         roundtrip_fuzz saves, reopens and saves)
 # New corpus entries go to a temporary folder, crash files to another; both
 # are printed at the end. A crash file becomes a fixture in
 # tests/data/calcfiles/ and a regression test in tests/core/documents/.

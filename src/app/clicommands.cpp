@@ -35,7 +35,10 @@ const char* const kUsage =
     "  eval FORMULA\n"
     "      work out a horizontal formula such as 12円×3個＋500 and print its answer.\n"
     "\n"
-    "  --help   show this text\n";
+    "  --help   show this text\n"
+    "\n"
+    "\"--\" ends the options: every argument after it is KEYS or a file, even one\n"
+    "that begins with \"-\" (quorvin-cli keys -- '--5').\n";
 
 int Usage(QTextStream& err, const QString& problem) {
   if (!problem.isEmpty())
@@ -73,9 +76,16 @@ struct Options {
 // whether -o is accepted.
 QString ParseOptions(const QStringList& args, bool allowOutput, Options& opt, bool& help) {
   help = false;
+  bool optionsEnded = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
-    if (a == u"--decimal" || (allowOutput && a == u"-o")) {
+    if (optionsEnded) {
+      opt.Words << a;
+    } else if (a == u"--") {
+      // Whatever follows is a word, however it begins: keys such as "--5"
+      // and files whose names begin with "-".
+      optionsEnded = true;
+    } else if (a == u"--decimal" || (allowOutput && a == u"-o")) {
       if (i + 1 >= args.size())
         return a + " needs a value";
       if (a == u"-o") {

@@ -66,6 +66,23 @@ TEST(CliKeys, UnknownKeysAreUsageErrors) {
   EXPECT_EQ(RunCli({"keys", "-5"}).status, 0); // a leading minus is a key, not an option
 }
 
+TEST(CliKeys, DoubleDashEndsTheOptions) {
+  // After "--" every argument is KEYS, even one that looks like an option.
+  const CliResult minus = RunCli({"keys", "--", "--5"});
+  EXPECT_EQ(minus.status, 0) << minus.err.toStdString();
+  EXPECT_EQ(minus.err, "");
+  // The second minus key replaces the first on the empty row, as typed.
+  EXPECT_EQ(minus.out, "1\t\t－" + Sp(17) + "5\t\nCUR\t1\nM\t\n");
+  // Options before "--" still count; "--" itself is no key.
+  EXPECT_EQ(RunCli({"keys", "--decimal", "600000000", "--", "10/4="}).out,
+            RunCli({"keys", "--decimal", "600000000", "10/4="}).out);
+  const CliResult option = RunCli({"keys", "--", "--decimal"});
+  EXPECT_EQ(option.status, 2);
+  EXPECT_TRUE(option.err.contains("unknown key d")) << option.err.toStdString();
+  EXPECT_EQ(RunCli({"keys", "--5"}).status, 2); // without "--" it is an unknown option
+  EXPECT_EQ(RunCli({"keys", "--", "1", "2"}).status, 2);
+}
+
 TEST(CliEval, PrintsTheAnswerOrTheFormulaMessage) {
   struct {
     const char* formula;

@@ -89,3 +89,11 @@ printf '<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n<小数の処理>,
 # Quotes left open and text after closing quotes.
 printf '<メモ>,,,\r\n"open memo\r\n<メモ>,<命令>,<数値>,<メモ>\r\n"a"b,"c""d"e,"",\r\n,,,"\r\n<小数の処理>,,,\r\n"n"x,"<1\r\n<End>,,,\r\n' \
   | iconv -f UTF-8 -t CP932 >"$seeds/quotes.csv"
+
+# The fixtures of earlier findings, and labels from UTF-8 and UTF-16 files
+# with characters CP932 cannot write (beyond the BMP, the euro sign, U+FEFF).
+cp "$here"/../data/fuzz/*.csv "$seeds"/
+labels=$',　,1,\r\n,M😀,,\r\n,＝,,\r\n,😀+,5,\r\n,＋€%,,\r\n,€,5,\r\n,×\uFEFF,2,\r\n,＝,,\r\n'
+body=$'<Quorvin作成>,,,\r\n<メモ>,,,\r\n😀,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n'"$labels"$'<小数の処理>,,,\r\n😀,<000000000>,,\r\n<End>,,,\r\n'
+{ printf '\xEF\xBB\xBF'; printf '%s' "$body"; } >"$seeds/labels-utf8.csv"
+{ printf '\xFF\xFE'; printf '%s' "$body" | iconv -f UTF-8 -t UTF-16LE; } >"$seeds/labels-utf16le.csv"

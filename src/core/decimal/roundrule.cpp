@@ -1,5 +1,7 @@
 #include "core/decimal/roundrule.h"
 
+#include "core/decimal/showndecimal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,15 +9,6 @@
 namespace quorvin {
 
 namespace {
-
-// Answers are long doubles computed from decimal text, so x × scale lands a few
-// units in the last place beside the whole number it stands for (1.15 × 100 gives
-// 114.999…). Half a hundred-millionth of a unit is far above that noise and far
-// below anything a user types, so a value that close to a whole number counts as it.
-constexpr long double kNudge = 5e-9L;
-
-// 2^63: the first magnitude a signed 64-bit whole number cannot hold.
-constexpr long double kInt64Limit = 9223372036854775808.0L;
 
 int HexValue(QChar ch) {
   const char16_t c = ch.unicode();
@@ -47,32 +40,41 @@ QString Wildcards(const TRoundRules& rules) {
 } // namespace
 
 long double RoundByRule(const TRoundRule& rule, long double x) {
-  if (rule.Scale <= 0)
+  // The decimals the rule keeps: its scale is 10^keep.
+  int keep = 0;
+  while (keep < 9 && kPow10U[keep] < std::uint64_t(std::max(rule.Scale, 0)))
+    ++keep;
+  if (rule.Scale <= 0 || kPow10U[keep] != std::uint64_t(rule.Scale))
     return x;
-  const long double s = rule.Scale;
-  const long double scaled = x * s;
-  long double y;
-  switch (rule.Mode) {
-  case rmTruncate:
-    // The nudge goes away from zero on both sides: added to a negative value it
-    // would turn an exact -12 into -11.999999995 and truncation would give -11.
-    y = x >= 0 ? scaled + kNudge : scaled - kNudge;
-    break;
-  case rmHalfUp:
-    y = x >= 0 ? scaled + 0.5L : scaled - 0.5L;
-    break;
-  case rmRoundUp:
-    // The same tolerance from the other side: 0.15 × 100 comes out a hair above
-    // 15, and 0.15 rounded up at the third place must stay 0.15, not become 0.16.
-    y = std::ceil(scaled - kNudge);
-    break;
-  default:
+  if (rule.Mode != rmTruncate && rule.Mode != rmHalfUp && rule.Mode != rmRoundUp)
     return x;
+  // The rule acts on the decimal the tape shows, never on the binary value
+  // behind it: 0.265 is held a hair below 0.265 and must still round to 0.27,
+  // 12.000000004 is shown so and must round up to 13, and noise below the
+  // ninth decimal (0.1 + 0.2 - 0.3) is not shown and moves nothing.
+  TShownDecimal shown;
+  if (!ShownDecimal(x, shown))
+    return x; // 2^63 or more: no 64-bit whole number
+  std::uint64_t whole;
+  if (shown.Decimals <= keep) {
+    whole = shown.Digits; // nothing to round: the shown number itself
+    if (whole > std::uint64_t(INT64_MAX) / kPow10U[keep - shown.Decimals])
+      return x;
+    whole *= kPow10U[keep - shown.Decimals];
+  } else {
+    const std::uint64_t unit = kPow10U[shown.Decimals - keep];
+    whole = shown.Digits / unit;
+    const std::uint64_t dropped = shown.Digits % unit;
+    switch (rule.Mode) {
+    case rmHalfUp: whole += dropped >= unit / 2 ? 1 : 0; break; // halves away from zero
+    case rmRoundUp: whole += dropped > 0 && !shown.Negative ? 1 : 0; break; // toward +infinity
+    default: break; // truncation toward zero
+    }
   }
-  // Not below 2^63 in magnitude (or NaN): no 64-bit whole number, leave x as it is.
-  if (!(std::fabs(y) < kInt64Limit))
+  if (whole > std::uint64_t(INT64_MAX))
     return x;
-  return static_cast<long double>(static_cast<std::int64_t>(y)) / s;
+  const long double magnitude = static_cast<long double>(whole) / kPow10[keep];
+  return shown.Negative && whole != 0 ? -magnitude : magnitude;
 }
 
 bool IsValidDecimalCode(const QString& code) {

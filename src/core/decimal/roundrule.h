@@ -25,11 +25,12 @@ struct TRoundRule {
 // Index 0 is unused so that the rule index reads as in the design (1..9).
 using TRoundRules = std::array<TRoundRule, kRuleCount + 1>;
 
-// Rounds x by the rule in 80-bit arithmetic: truncation toward zero, halves away
-// from zero, round up toward +infinity, through 64-bit whole numbers. Truncation
-// and round-up treat a scaled value within 5e-9 of a whole number as that number
-// (x × scale is rarely exact). A scaled value of magnitude 2^63 or more comes back
-// unrounded. A rule with Scale 0 or an unknown mode returns x unchanged.
+// Rounds x by the rule: truncation toward zero, halves away from zero, round up
+// toward +infinity. It rounds, exactly and in decimal, the number the tape shows
+// for x (see ShownDecimal), so an exact half shown is a half and a shown digit is
+// never overruled; the result is the long double nearest to the rounded decimal.
+// A scaled value of magnitude 2^63 or more (no 64-bit whole number) comes back
+// unrounded, as do rules whose Scale is not a power of ten and unknown modes.
 long double RoundByRule(const TRoundRule& rule, long double x);
 
 // True for exactly nine hexadecimal digits (either case).

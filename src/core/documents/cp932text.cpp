@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -256,6 +257,22 @@ QByteArray EncodeAnsi(QStringView text) {
     out = again.encode(ReplaceMissing(text));
   }
   FixSwappedControls(out);
+  return out;
+}
+
+QString MarkUnwritable(const QString& text) {
+  const TWidthTable& table = WidthTable();
+  const auto unwritable = [&table](char16_t c) {
+    return c >= 0x80 && (IsSurrogate(c) || table[c] == 0);
+  };
+  // Nearly every label can be written: share it rather than copy it.
+  if (std::none_of(text.utf16(), text.utf16() + text.size(), unwritable))
+    return text;
+  QString out = text;
+  for (QChar& ch : out) {
+    if (unwritable(ch.unicode()))
+      ch = QLatin1Char('?');
+  }
   return out;
 }
 

@@ -13,6 +13,13 @@ namespace quorvin {
 
 // Encodes to CP932; characters the code page cannot hold become "?".
 QByteArray EncodeAnsi(QStringView text);
+// The text with every UTF-16 unit that CP932 cannot write replaced by "?", one
+// for one (a character beyond the BMP gives two), so that the length and the
+// place of every other character stay as they are. A tape label is read by
+// its length and the place of its characters: saved through EncodeAnsi alone,
+// which writes one "?" per character, it could read back as another command.
+QString MarkUnwritable(const QString& text);
+
 // Decodes file bytes: FF FE, FE FF, EF BB BF (tested in that order) select
 // UTF-16 LE, UTF-16 BE, UTF-8 and are skipped; otherwise CP932. Bytes that are
 // not valid in the chosen encoding become U+FFFD, nothing is dropped.

@@ -251,7 +251,7 @@ void CellEditing::DeleteCalcCell() {
       FDoc.ClearCalcRow(row);
   } else if (rec.TextLen > 0 || rec.Failed) {
     // A failed answer has no number worth keeping.
-    if (!rec.Failed && rec.Value < kErrorSentinel)
+    if (!rec.Failed)
       PushCurrentCell();
     const int op = OperatorAfterDelete(rec.Cmd);
     if (op > 0)

@@ -34,7 +34,8 @@ void TapeDocument::ShowCalcError() {
 }
 
 void TapeDocument::ShowAnswer(int row, int rule, long double& value) {
-  if (FCalcError == ceNone && std::fabs(value) < kErrorSentinel) {
+  // Judged on the shown decimal: 99999999999.99999 shows as 100,000,000,000.
+  if (FCalcError == ceNone && FitsTheTape(value)) {
     if (rule <= kRuleCount && FRules[rule].Scale > 0)
       value = RoundByRule(rule, value);
     FRows.Rec(row).Value = value;
@@ -54,7 +55,7 @@ long double TapeDocument::PercentAmount(int row, int rule, long double running) 
   long double n = 0;
   // A percentage that cannot be read (only a hand-edited file has one) counts
   // as 0, as an unreadable number of a row does.
-  if (label.size() < 2 || !ReadDecimal(QStringView(label).mid(1, label.size() - 2), n))
+  if (label.size() < 2 || !ReadNumberText(QStringView(label).mid(1, label.size() - 2), n))
     n = 0;
   long double amount = running * n / 100.0L;
   if (FRules[rule].Scale > 0)
@@ -144,6 +145,10 @@ void TapeDocument::Recalc() {
     if (cmd >= cmdMemWrite && cmd <= cmdDivMem)
       FMemUsed = true;
     previous = rec.Value;
+    // A number too large to show (only a file or the clipboard brings one) is
+    // the error a too large answer is; it is reported at the next answer.
+    if (cmd >= cmdStartNum && cmd <= cmdDivNum && !FitsTheTape(previous) && FCalcError == ceNone)
+      FCalcError = ceTooWide;
     if (!(std::fabs(running) <= kRunningLimit)) {
       running = kErrorSentinel;
       if (FCalcError == ceNone)

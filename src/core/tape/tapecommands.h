@@ -65,11 +65,22 @@ inline const QString MemSub = QStringLiteral("M-");
 inline const QString MemRecall = QStringLiteral("\u3000MR");
 } // namespace labels
 
+// Whether a row of this code has a number in its file line (and keeps one
+// given with its label): not codes 0..4 (nothing typed yet), MW and MC.
+constexpr bool CarriesNumber(int cmd) {
+  return cmd >= 5 && cmd != cmdMemWrite && cmd != cmdMemClear;
+}
+
 // The sign label of operator code 0..4 ("　", "＋", "－", "×", "÷").
 const QString& OperatorLabel(int op);
 
-// The value that marks a failed answer; shown as "0" in every number text.
+// The value a failed answer row holds and the running value goes on with after
+// it went beyond 10^15. It is no mark: a failed row is told by its Failed flag,
+// and 10^11 read from a file or computed is a number like any other (one too
+// large to show).
 inline constexpr long double kErrorSentinel = 100000000000.0L; // 10^11
+// The least magnitude the tape cannot show (error ceTooWide).
+inline constexpr long double kTapeNumberLimit = 100000000000.0L; // 10^11
 inline constexpr long double kRunningLimit = 1000000000000000.0L; // 10^15
 
 inline constexpr int kHelpCalcError = 455;

@@ -1,6 +1,7 @@
 #include "core/tape/tapedocument.h"
 
 #include "core/decimal/decimalsettings.h"
+#include "core/decimal/showndecimal.h"
 #include "core/tape/tapenumber.h"
 #include "core/tape/tapetexts.h"
 
@@ -206,13 +207,20 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
     rec.LabelWidth = 4;
   }
 
-  if (!number.isEmpty()) {
+  // A number given to a command that carries none (an operator still waiting,
+  // MW, MC, a label the codes do not know) is not kept: the file would drop it
+  // on saving while the engine passed it on to an MW below, so the answers
+  // would change with the next save.
+  if (!number.isEmpty() && CarriesNumber(rec.Cmd)) {
     long double v = 0;
-    const bool read = number.contains(u',') ? ReadDecimal(QString(number).remove(u','), v)
-                                            : ReadDecimal(number, v);
+    const bool read = number.contains(u',') ? ReadNumberText(QString(number).remove(u','), v)
+                                            : ReadNumberText(number, v);
     if (!read)
       v = 0; // unreadable numbers count as 0
-    rec.Value = v;
+    // The row holds the number it shows, the one a save writes: digits past
+    // the ninth decimal or the fifteenth significant one would otherwise count
+    // in the answers until the first save and no more after it.
+    rec.Value = ShownValue(v);
     ShowRowValue(row);
   } else {
     rec.Value = 0;
@@ -230,11 +238,13 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
 
 void TapeDocument::GetRowText(int row, QString& label, QString& number) const {
   label = FRows.Label(row);
-  const int cmd = FRows.Rec(row).Cmd;
-  if (cmd < 5 || cmd == cmdMemWrite || cmd == cmdMemClear)
+  const TCalcRow& rec = FRows.Rec(row);
+  if (!CarriesNumber(rec.Cmd))
     number.clear();
+  else if (rec.Failed)
+    number = QStringLiteral("0"); // a failed answer is worked out again on reading
   else
-    number = FormatTapeNumber(TNumberStyle::Plain, FRows.Rec(row).Value);
+    number = FormatTapeNumber(TNumberStyle::Plain, rec.Value);
 }
 
 void TapeDocument::ShowRowValue(int row) {

@@ -36,8 +36,9 @@ struct TCalcRow {
   long double Value = 0;
   qint32 TextLen = 0;
   qint32 IntLen = 0;
-  // The answer failed: the cell shows the label, 17 spaces and "?" and Value
-  // holds the error sentinel. Needed because a shown "0" has the same fields.
+  // The answer failed: the cell shows the label, 17 spaces and "?", the file
+  // gets "0", and Value holds the error sentinel. This flag, not the value,
+  // marks the failure: 10^11 is also an ordinary (too large) number.
   bool Failed = false;
 };
 

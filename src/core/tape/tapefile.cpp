@@ -151,7 +151,7 @@ QByteArray TapeDocument::BuildCalcFile() {
     const qsizetype lineStart = text.size();
     AppendField(text, FLeft[row]);
     text += u',';
-    AppendField(text, label);
+    AppendField(text, MarkUnwritable(label));
     text += u',';
     AppendField(text, number);
     text += u',';

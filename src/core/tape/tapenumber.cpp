@@ -1,11 +1,13 @@
 #include "core/tape/tapenumber.h"
 
+#include "core/decimal/showndecimal.h"
 #include "core/tape/tapecommands.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 
 namespace quorvin {
@@ -47,77 +49,42 @@ locale_t CLocale() {
   return loc;
 }
 
-// Powers of ten up to 10^27 are exact in the 64-bit significand.
-constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                  1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
-
-// The common case without printf: 10^-5 <= |value| < 10^15. Scales the value
-// to a whole number of 15 significant digits (14 decimals at most) and rounds
-// it; a value too close to a half to round safely in 80 bits is left to the
-// exact conversion. Returns -1 when it does not apply.
-int FormatFast(char* buf, TNumberStyle style, long double value) {
-  const long double av = std::fabs(value);
-  if (!(av >= 1e-5L && av < 1e15L))
-    return -1;
-  int exponent = 0; // floor(log10(av))
-  if (av >= 1) {
-    while (exponent < 14 && av >= kPow10[exponent + 1])
-      ++exponent;
-  } else {
-    exponent = -1;
-    while (exponent > -5 && av * kPow10[-exponent] < 1)
-      --exponent;
-  }
-  const int decimals = exponent >= 0 ? 14 - exponent : 14;
-  const long double scaled = av * kPow10[decimals];
-  unsigned long long whole = static_cast<unsigned long long>(scaled);
-  const long double frac = scaled - static_cast<long double>(whole);
-  // The product carries an error of about 1e-4 at 15 digits.
-  if (std::fabs(frac - 0.5L) < 1e-3L)
-    return -1;
-  if (frac > 0.5L)
-    ++whole;
+// The text of a shown decimal: its digits with the point put back.
+int ComposeShown(char* buf, TNumberStyle style, const TShownDecimal& d) {
   char digits[24];
   int n = 0;
+  std::uint64_t rest = d.Digits;
   do {
-    digits[n++] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole > 0);
-  while (n <= decimals)
+    digits[n++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest > 0);
+  while (n <= d.Decimals)
     digits[n++] = '0'; // leading zeros of a value below 1
-  // digits holds the number backwards; the last `decimals` are the fraction.
+  // digits holds the number backwards; the last `Decimals` are the fraction.
   char intPart[24];
-  const int intLen = n - decimals;
+  const int intLen = n - d.Decimals;
   for (int i = 0; i < intLen; ++i)
     intPart[i] = digits[n - 1 - i];
-  char frac14[16];
-  int fracLen = 0;
-  for (int i = decimals - 1; i >= 0; --i)
-    frac14[fracLen++] = digits[i];
-  while (fracLen > 0 && frac14[fracLen - 1] == '0')
-    --fracLen;
-  if (fracLen > 9)
-    fracLen = 9; // cut, not rounded
-  const bool zero = intLen == 1 && intPart[0] == '0' && fracLen == 0;
-  return Compose(buf, value < 0 && !zero, intPart, intLen, frac14, fracLen,
+  char frac[16];
+  for (int i = 0; i < d.Decimals; ++i)
+    frac[i] = digits[d.Decimals - 1 - i];
+  const bool zero = d.Digits == 0 && d.Decimals == 0;
+  return Compose(buf, d.Negative && !zero, intPart, intLen, frac, d.Decimals,
                  style == TNumberStyle::WithSeparators);
 }
 
 } // namespace
 
 int FormatTapeNumber(char* buf, TNumberStyle style, long double value) {
-  if (value == kErrorSentinel)
-    return CopyText(buf, "0");
   if (!std::isfinite(value))
     return CopyText(buf, "?");
-  const int fast = FormatFast(buf, style, value);
-  return fast >= 0 ? fast : FormatTapeNumberExact(buf, style, value);
+  TShownDecimal shown;
+  if (ShownDecimal(value, shown))
+    return ComposeShown(buf, style, shown);
+  return FormatTapeNumberExact(buf, style, value);
 }
 
 int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value) {
-  if (value == kErrorSentinel)
-    return CopyText(buf, "0");
   if (!std::isfinite(value))
     return CopyText(buf, "?");
 
@@ -153,10 +120,12 @@ int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value) {
     fracLen = static_cast<int>(std::strlen(point + 1));
     std::memcpy(frac, point + 1, fracLen);
   }
-  while (fracLen > 0 && frac[fracLen - 1] == '0')
-    --fracLen;
   if (fracLen > 9)
     fracLen = 9; // cut, not rounded
+  // Zeros the cut leaves at the end go too (0.000000090 would read back as
+  // another text).
+  while (fracLen > 0 && frac[fracLen - 1] == '0')
+    --fracLen;
   const bool zero = intLen == 1 && intPart[0] == '0' && fracLen == 0;
   return Compose(buf, negative && !zero, intPart, intLen, frac, fracLen,
                  style == TNumberStyle::WithSeparators);
@@ -168,7 +137,11 @@ QString FormatTapeNumber(TNumberStyle style, long double value) {
   return QString::fromLatin1(buf, n);
 }
 
-bool ReadDecimal(QStringView text, long double& value) {
+namespace {
+
+enum class TReadResult { Number, TooLarge, NoNumber };
+
+TReadResult ReadDecimalText(QStringView text, long double& value) {
   qsizetype i = 0;
   const qsizetype n = text.size();
   auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
@@ -177,8 +150,8 @@ bool ReadDecimal(QStringView text, long double& value) {
   qsizetype end = n;
   while (end > i && isBlank(text[end - 1]))
     --end;
-  if (i == end || end - i > 4000)
-    return false;
+  if (i == end)
+    return TReadResult::NoNumber;
 
   qsizetype k = i;
   auto digitsAt = [&](qsizetype& pos) {
@@ -195,16 +168,16 @@ bool ReadDecimal(QStringView text, long double& value) {
     mantissaDigits += digitsAt(k);
   }
   if (mantissaDigits == 0)
-    return false;
+    return TReadResult::NoNumber;
   if (k < end && (text[k] == u'e' || text[k] == u'E')) {
     ++k;
     if (k < end && (text[k] == u'+' || text[k] == u'-'))
       ++k;
     if (digitsAt(k) == 0)
-      return false;
+      return TReadResult::NoNumber;
   }
   if (k != end)
-    return false;
+    return TReadResult::NoNumber;
   // Up to 19 digits without exponent: the digits are exact in 64 bits and one
   // division by an exact power of ten rounds correctly, as strtold would.
   {
@@ -238,7 +211,7 @@ bool ReadDecimal(QStringView text, long double& value) {
     if (simple) {
       const long double v = static_cast<long double>(mantissa) / kPow10[decimals];
       value = negative ? -v : v;
-      return true;
+      return TReadResult::Number;
     }
   }
   // The text is plain ASCII now; most numbers fit the stack buffer.
@@ -253,11 +226,43 @@ bool ReadDecimal(QStringView text, long double& value) {
     ascii[j - i] = static_cast<char>(text[j].unicode());
   ascii[end - i] = '\0';
 
+  // The C library reads any length of digits in linear time.
   const long double v = strtold_l(ascii, nullptr, CLocale());
-  if (!std::isfinite(v))
+  if (!std::isfinite(v)) {
+    value = v;
+    return TReadResult::TooLarge;
+  }
+  value = v;
+  return TReadResult::Number;
+}
+
+} // namespace
+
+bool ReadDecimal(QStringView text, long double& value) {
+  long double v = 0;
+  if (ReadDecimalText(text, v) != TReadResult::Number)
     return false;
   value = v;
   return true;
+}
+
+bool ReadNumberText(QStringView text, long double& value) {
+  long double v = 0;
+  switch (ReadDecimalText(text, v)) {
+  case TReadResult::Number: value = v; return true;
+  case TReadResult::TooLarge:
+    value = std::copysign(std::numeric_limits<long double>::max(), v);
+    return true;
+  default: return false;
+  }
+}
+
+bool FitsTheTapeNearTheLimit(long double value) {
+  if (!(std::fabs(value) < kTapeNumberLimit))
+    return false; // also for values that are not numbers
+  TShownDecimal shown;
+  return ShownDecimal(value, shown) &&
+         shown.Digits < 100000000000ULL * kPow10U[shown.Decimals];
 }
 
 bool CheckNumberText(QString& text, const QString& fallback) {

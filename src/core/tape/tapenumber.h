@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cmath>
+
 namespace quorvin {
 
 enum class TNumberStyle { WithSeparators, Plain };
@@ -15,14 +17,28 @@ enum class TNumberStyle { WithSeparators, Plain };
 inline constexpr int kNumberBufSize = 64;
 int FormatTapeNumber(char* buf, TNumberStyle style, long double value);
 QString FormatTapeNumber(TNumberStyle style, long double value);
-// The same text through the C library's exact decimal conversion; the fast
-// path above falls back to it near rounding ties and outside 10^-5..10^15.
+// The same text through the C library's exact decimal conversion only; the
+// one above falls back to it from 2^63 on (and near ties, through ShownDecimal).
 int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value);
 
 // Reads a decimal number: optional blanks, optional sign, digits with an
-// optional point (at least one digit), optional exponent, optional blanks.
-// Anything else, or a result that is not finite, is refused.
+// optional point (at least one digit), optional exponent, optional blanks; any
+// number of digits. Anything else, or a result that is not finite, is refused.
 bool ReadDecimal(QStringView text, long double& value);
+// The same for a row's number (or a percentage) in a file or the clipboard: a
+// number beyond the 80-bit range (1e5000, thousands of digits) is not refused
+// but reads as the largest finite value of its sign, so that it stays a number
+// too large to show instead of silently becoming 0, and saves as one.
+bool ReadNumberText(QStringView text, long double& value);
+
+// True when the number text of the value lies below 10^11 in magnitude: the
+// tape can show it. 99999999999.99999 shows as 100,000,000,000 and does not fit.
+// Every number row and answer asks, so the plain case is decided inline.
+bool FitsTheTapeNearTheLimit(long double value);
+inline bool FitsTheTape(long double value) {
+  // Values this far below 10^11 never show as 100,000,000,000 (15 digits).
+  return std::fabs(value) < 99999999999.9999L || FitsTheTapeNearTheLimit(value);
+}
 
 // Normalises a typed number text; see the tape's entry rules. Never reports.
 bool CheckNumberText(QString& text, const QString& fallback);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -68,10 +69,11 @@ const RoundCase kRoundCases[] = {
     {"RoundUpJustAboveWholeStillRoundsUp", 'B', "12.000001", "13"},
     {"TruncateJustBelowWholeStillTruncates", '1', "12.999999", "12"},
     {"ZeroStaysZero", '8', "0", "0"},
-    // 2^62 + 0.5 is exact in 80 bits and still fits 64-bit whole numbers.
-    {"TruncateBelowTheLimit", '1', "4611686018427387904.5", "4611686018427387904"},
-    {"RoundUpBelowTheLimit", 'B', "4611686018427387904.5", "4611686018427387905"},
-    {"HalfUpBelowTheLimitNegative", '6', "-4611686018427387904.5", "-4611686018427387905"},
+    // 2^62 + 0.5 still fits 64-bit whole numbers; the tape shows it with 15
+    // significant digits, and that is the number rounded.
+    {"TruncateBelowTheLimit", '1', "4611686018427387904.5", "4611686018427390000"},
+    {"RoundUpBelowTheLimit", 'B', "4611686018427387904.5", "4611686018427390000"},
+    {"HalfUpBelowTheLimitNegative", '6', "-4611686018427387904.5", "-4611686018427390000"},
     // From 2^63 on there is no 64-bit whole number: the value comes back as it was.
     {"TruncateAtTheLimitUnrounded", '1', "9223372036854775808", "9223372036854775808"},
     {"HalfUpNegativeAtTheLimitUnrounded", '6', "-9223372036854775808", "-9223372036854775808"},
@@ -85,12 +87,120 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundByRuleTest, testing::ValuesIn(kRoundCases),
                            return std::string(info.param.name);
                          });
 
+// One value rounded by all fifteen rule digits: 1..5 truncate, 6..A round half
+// away from zero, B..F round up, each keeping 0..4 decimals.
+struct ShownRoundRow {
+  const char* name;
+  long double x;
+  std::array<const char*, 15> expected;
+};
+
+void PrintTo(const ShownRoundRow& r, std::ostream* os) { *os << r.name; }
+
+class RoundsTheShownDecimal : public testing::TestWithParam<ShownRoundRow> {};
+
+TEST_P(RoundsTheShownDecimal, InEveryModeAndPlace) {
+  const ShownRoundRow& r = GetParam();
+  static const char kDigits[] = "123456789ABCDEF";
+  for (int i = 0; i < 15; ++i) {
+    const long double got = RoundByRule(RuleOfDigit(kDigits[i]), r.x);
+    EXPECT_EQ(got, Num(r.expected[size_t(i)]))
+        << "digit " << kDigits[i] << " gives " << static_cast<double>(got) << ", not "
+        << r.expected[size_t(i)];
+    EXPECT_FALSE(std::signbit(got) && got == 0) << "digit " << kDigits[i] << " gives -0";
+  }
+}
+
+// Values as the tape holds them: read from decimal text (a hair off the
+// decimal in binary) or left by arithmetic.
+const ShownRoundRow kShownRoundRows[] = {
+    {"ExactHalfAtTheThirdPlace", Num("0.265"),
+     {"0", "0.2", "0.26", "0.265", "0.265", "0", "0.3", "0.27", "0.265", "0.265", "1", "0.3",
+      "0.27", "0.265", "0.265"}},
+    {"NegativeExactHalfAtTheThirdPlace", Num("-0.265"),
+     {"0", "-0.2", "-0.26", "-0.265", "-0.265", "0", "-0.3", "-0.27", "-0.265", "-0.265", "0",
+      "-0.2", "-0.26", "-0.265", "-0.265"}},
+    {"ExactHalfAtTheFifthPlace", Num("1.0035"),
+     {"1", "1", "1", "1.003", "1.0035", "1", "1", "1", "1.004", "1.0035", "2", "1.1", "1.01",
+      "1.004", "1.0035"}},
+    {"NegativeExactHalfAtTheFifthPlace", Num("-1.0035"),
+     {"-1", "-1", "-1", "-1.003", "-1.0035", "-1", "-1", "-1", "-1.004", "-1.0035", "-1", "-1",
+      "-1", "-1.003", "-1.0035"}},
+    {"HalfAtTheFirstPlace", Num("2.5"),
+     {"2", "2.5", "2.5", "2.5", "2.5", "3", "2.5", "2.5", "2.5", "2.5", "3", "2.5", "2.5", "2.5",
+      "2.5"}},
+    {"NegativeHalfAtTheFirstPlace", Num("-2.5"),
+     {"-2", "-2.5", "-2.5", "-2.5", "-2.5", "-3", "-2.5", "-2.5", "-2.5", "-2.5", "-2", "-2.5",
+      "-2.5", "-2.5", "-2.5"}},
+    {"HeldBelowItsDecimal", Num("1.15"),
+     {"1", "1.1", "1.15", "1.15", "1.15", "1", "1.2", "1.15", "1.15", "1.15", "2", "1.2", "1.15",
+      "1.15", "1.15"}},
+    {"NegativeHeldBelowItsDecimal", Num("-1.15"),
+     {"-1", "-1.1", "-1.15", "-1.15", "-1.15", "-1", "-1.2", "-1.15", "-1.15", "-1.15", "-1",
+      "-1.1", "-1.15", "-1.15", "-1.15"}},
+    {"HeldAboveItsDecimal", Num("0.15"),
+     {"0", "0.1", "0.15", "0.15", "0.15", "0", "0.2", "0.15", "0.15", "0.15", "1", "0.2", "0.15",
+      "0.15", "0.15"}},
+    {"NegativeHeldAboveItsDecimal", Num("-0.15"),
+     {"0", "-0.1", "-0.15", "-0.15", "-0.15", "0", "-0.2", "-0.15", "-0.15", "-0.15", "0",
+      "-0.1", "-0.15", "-0.15", "-0.15"}},
+    {"WholeNumberStaysItself", Num("12"),
+     {"12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "12"}},
+    {"NegativeWholeNumberStaysItself", Num("-12"),
+     {"-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12",
+      "-12", "-12"}},
+    {"ShownNinthDecimalAboveAWholeNumber", Num("12.000000004"),
+     {"12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "13", "12.1", "12.01",
+      "12.001", "12.0001"}},
+    {"NegativeShownNinthDecimalAboveAWholeNumber", Num("-12.000000004"),
+     {"-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12",
+      "-12", "-12"}},
+    {"ShownNinthDecimalBelowAWholeNumber", Num("12.999999996"),
+     {"12", "12.9", "12.99", "12.999", "12.9999", "13", "13", "13", "13", "13", "13", "13", "13",
+      "13", "13"}},
+    {"NegativeShownNinthDecimalBelowAWholeNumber", Num("-12.999999996"),
+     {"-12", "-12.9", "-12.99", "-12.999", "-12.9999", "-13", "-13", "-13", "-13", "-13", "-12",
+      "-12.9", "-12.99", "-12.999", "-12.9999"}},
+    {"NoiseBelowTheNinthDecimal", 0.1L + 0.2L - 0.3L,
+     {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
+    {"NegativeNoiseBelowTheNinthDecimal", 0.3L - 0.2L - 0.1L,
+     {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
+    {"ProductShownAsAHalf", Num("0.265") * 100,
+     {"26", "26.5", "26.5", "26.5", "26.5", "27", "26.5", "26.5", "26.5", "26.5", "27", "26.5",
+      "26.5", "26.5", "26.5"}},
+    {"ProductShownAsAWholeNumber", Num("8853246.6") * 100,
+     {"885324660", "885324660", "885324660", "885324660", "885324660", "885324660", "885324660",
+      "885324660", "885324660", "885324660", "885324660", "885324660", "885324660", "885324660",
+      "885324660"}},
+    {"QuotientCutAfterTheNinthDecimal", 2.0L / 3.0L,
+     {"0", "0.6", "0.66", "0.666", "0.6666", "1", "0.7", "0.67", "0.667", "0.6667", "1", "0.7",
+      "0.67", "0.667", "0.6667"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RoundsTheShownDecimal, testing::ValuesIn(kShownRoundRows),
+                         [](const testing::TestParamInfo<ShownRoundRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(RoundByRule, HalvesAtTheThirdPlaceGoAwayFromZero) {
+  // Every x.xx5 from 0.005 to 9.995, read from its text as a file gives it.
+  const TRoundRule halfUp = RuleOfDigit('8');
+  for (int k = 5; k < 10000; k += 10) {
+    const std::string text = std::to_string(k / 1000) + "." + std::to_string(1000 + k % 1000).substr(1);
+    const std::string up = std::to_string((k + 5) / 1000) + "." +
+                           std::to_string(1000 + (k + 5) % 1000).substr(1, 2);
+    EXPECT_EQ(RoundByRule(halfUp, Num(text.c_str())), Num(up.c_str())) << text;
+    EXPECT_EQ(RoundByRule(halfUp, -Num(text.c_str())), -Num(up.c_str())) << "-" << text;
+  }
+}
+
 TEST(RoundByRule, OddRulesAndNonFiniteValuesComeBackUnchanged) {
   const long double x = Num("1.23456");
   EXPECT_EQ(RoundByRule(TRoundRule{0, rmHalfUp}, x), x);
   EXPECT_EQ(RoundByRule(TRoundRule{-10, rmHalfUp}, x), x);
   EXPECT_EQ(RoundByRule(TRoundRule{10, 3}, x), x);
   EXPECT_EQ(RoundByRule(TRoundRule{10, -1}, x), x);
+  EXPECT_EQ(RoundByRule(TRoundRule{20, rmHalfUp}, x), x); // no power of ten
 
   const long double inf = std::numeric_limits<long double>::infinity();
   for (const qint32 mode : {rmTruncate, rmHalfUp, rmRoundUp}) {

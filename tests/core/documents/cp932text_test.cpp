@@ -171,6 +171,29 @@ TEST(EncodeDecode, RoundTrip) {
     EXPECT_EQ(DecodeFileText(EncodeAnsi(text)), text);
 }
 
+// Marked texts keep their length, and what is written of them reads back as
+// the marked text itself.
+TEST(MarkUnwritable, OneQuestionMarkPerUnitItCannotWrite) {
+  const struct {
+    QString text;
+    QString marked;
+  } cases[] = {
+      {u"＋5%"_qs, u"＋5%"_qs},
+      {u"M😀"_qs, u"M??"_qs}, // a character beyond the BMP is two units
+      {u"😀+"_qs, u"??+"_qs},
+      {u"＝€"_qs, u"＝?"_qs},
+      {u"x﻿y"_qs, u"x?y"_qs}, // dropped silently by the converter otherwise
+      {QString(QChar(0xDC00)) + u"%"_qs, u"?%"_qs},
+      {QString(), QString()},
+  };
+  for (const auto& c : cases) {
+    const QString marked = MarkUnwritable(c.text);
+    EXPECT_EQ(marked, c.marked) << c.text.toStdString();
+    EXPECT_EQ(marked.size(), c.text.size()) << c.text.toStdString();
+    EXPECT_EQ(DecodeFileText(EncodeAnsi(marked)), marked) << c.text.toStdString();
+  }
+}
+
 // --- widths ------------------------------------------------------------------
 
 TEST(AnsiWidth, CountsCodePageBytes) {

@@ -113,11 +113,12 @@ TEST_F(Entry, DigitOnAFinishedNumberReopensIt) {
 }
 
 TEST_F(Entry, BackspaceOnAReopenedLongNumber) {
+  // The row holds the number it shows: 15 significant digits.
   doc.SetRowFromText("　", "123456789.123456789", 1);
   doc.SetCurrentCell(2, 1);
   Type("B");
-  EXPECT_EQ(doc.Typed(), "123456789.12345678");
-  EXPECT_EQ(doc.TypedLen(), 18);
+  EXPECT_EQ(doc.Typed(), "123456789.12345");
+  EXPECT_EQ(doc.TypedLen(), 15);
 }
 
 TEST_F(Entry, CommandRowsAskForTheDeleteCommand) {

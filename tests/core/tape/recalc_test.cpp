@@ -95,7 +95,52 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"division by M zero", "000000000",
                    {{"　", "4"}, {"÷MR", ""}, {"＝", ""}}, {"4", "?", "?"}, {kDiv0}, "M：?"},
         EngineCase{"unreadable percentage counts as zero", "000000000",
-                   {{"　", "100"}, {"＋x%", ""}, {"＝", ""}}, {"100", "0", "100"}, {}, ""}),
+                   {{"　", "100"}, {"＋x%", ""}, {"＝", ""}}, {"100", "0", "100"}, {}, ""},
+        // Rounding acts on the decimal the tape shows, not on the binary value.
+        EngineCase{"a shown half at the third place rounds away from zero", "800000000",
+                   {{"　", "0.265"}, {"＝", ""}, {"　", "1.045"}, {"＝", ""}, {"　", "1.175"},
+                    {"＝", ""}, {"　", "-1.045"}, {"＝", ""}},
+                   {"0.265", "0.27", "1.045", "1.05", "1.175", "1.18", "-1.045", "-1.05"},
+                   {},
+                   ""},
+        EngineCase{"a product shown as a half rounds up", "600000000",
+                   {{"　", "0.265"}, {"×", "100"}, {"＝", ""}}, {"0.265", "100", "27"}, {}, ""},
+        EngineCase{"round-up does not overrule a shown ninth decimal", "B00000000",
+                   {{"　", "12.000000004"}, {"＝", ""}}, {"12.000000004", "13"}, {}, ""},
+        EngineCase{"truncation does not overrule a shown ninth decimal", "100000000",
+                   {{"　", "-12.999999996"}, {"＝", ""}}, {"-12.999999996", "-12"}, {}, ""},
+        EngineCase{"noise below the ninth decimal moves nothing", "B00000000",
+                   {{"　", "0.1"}, {"＋", "0.2"}, {"－", "0.3"}, {"＝", ""}},
+                   {"0.1", "0.2", "0.3", "0"}, {}, ""},
+        EngineCase{"exact answers stay exact at large values", "4DEE073E6",
+                   {{"　", "8853246.6"}, {"M+", ""}, {"　MR", ""}, {"=(%)", ""}, {"M+", ""}},
+                   {"8,853,246.6", "8,853,246.6", "8,853,246.6", "885,324,660", "885,324,660"},
+                   {},
+                   "M：894,177,906.6"},
+        // Ten to the eleventh is a number like any other, one too large to show.
+        EngineCase{"a number of ten to the eleventh is too wide", "000000000",
+                   {{"　", "100000000000"}, {"－", "1"}, {"＝", ""}},
+                   {"100,000,000,000", "1", "?"}, {kWide}, ""},
+        EngineCase{"a number shown as ten to the eleventh is too wide", "000000000",
+                   {{"　", "99999999999.99999999"}, {"＝", ""}},
+                   {"100,000,000,000", "?"}, {kWide}, ""},
+        EngineCase{"a number just below shows and calculates", "000000000",
+                   {{"　", "99999999999.9999"}, {"＝", ""}},
+                   {"99,999,999,999.9999", "99,999,999,999.9999"}, {}, ""},
+        EngineCase{"an overflowing number is too wide, not zero", "000000000",
+                   {{"　", "5"}, {"＋", "1e5000"}, {"＝", ""}},
+                   {"5", "1.18973149535723e+4932", "?"}, {kWide}, ""},
+        EngineCase{"a negative too wide number after an error is marked too", "000000000",
+                   {{"　", "1"}, {"÷", "0"}, {"＝", ""}, {"－", "-1e5000"}, {"＝", ""}},
+                   {"1", "0", "?", "-1.18973149535723e+4932", "?"}, {kDiv0}, ""},
+        EngineCase{"memory may reach ten to the eleventh and shows it", "000000000",
+                   {{"　", "60000000000"}, {"M+", ""}, {"　", "40000000000"}, {"M+", ""}},
+                   {"60,000,000,000", "60,000,000,000", "40,000,000,000", "40,000,000,000"},
+                   {},
+                   "M：100,000,000,000"},
+        EngineCase{"an overflowing percentage is too wide, not zero", "000000000",
+                   {{"　", "100"}, {"＋1e5000%", ""}, {"＝", ""}}, {"100", "?", "?"}, {kWide},
+                   ""}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)
@@ -117,6 +162,17 @@ TEST_F(TapeFixture, NumberRowsAreNeverRewritten) {
   EXPECT_EQ(Shown(4), "5");
   EXPECT_TRUE(msgs.Messages().empty());
   EXPECT_EQ(doc.CalcError(), ceNone);
+}
+
+TEST_F(TapeFixture, ThousandsOfDigitsAreTooLargeNotZero) {
+  const QString digits = "1" + QString(4999, u'0');
+  Calc({{"　", digits}, {"＝", ""}});
+  EXPECT_GT(doc.Rec(1).Value, 1e4000L);
+  EXPECT_EQ(Shown(2), "?");
+  EXPECT_EQ(MessageTexts(), QStringList{texts::ErrTooWide});
+  // Thousands of decimals of a small number are that small number.
+  Calc({{"　", "0." + QString(4000, u'0') + "1"}, {"＋", "2"}, {"＝", ""}});
+  EXPECT_EQ(Shown(3), "2");
 }
 
 TEST_F(TapeFixture, ArithmeticIsEightyBit) {

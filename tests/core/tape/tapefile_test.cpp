@@ -4,6 +4,7 @@
 #include "core/platform/launcher.h"
 #include "core/tape/tapetexts.h"
 #include "support/filefaults.h"
+#include "support/freshtape.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,30 +120,90 @@ TEST_F(TapeFile, ARowLikeTheDecimalMarkerSurvivesSaving) {
   EXPECT_EQ(doc2.Rec(2).Value, 5);
 }
 
-// Inputs the fuzzer found: each opens or is refused, and what opens saves to a
-// file that opens again with the same rows.
+// Opens the file into a fresh tape and saves it to another: the bytes saved
+// and what the tape shows after opening (nothing when it did not open).
+struct SavedTape {
+  bool opened = false;
+  int lastUsedRow = 0;
+  QByteArray bytes;
+  QStringList cells; // the calculator column
+  QStringList messages;
+};
+
+SavedTape OpenAndSave(const QString& from, const QString& to) {
+  FreshTape fresh;
+  TapeDocument& tape = fresh.Doc;
+  SavedTape out;
+  out.opened = tape.OpenCalcFile(from) == TapeDocument::TOpenResult::Opened;
+  for (const TMsgRecord& msg : fresh.Msgs.Messages())
+    out.messages << msg.Text;
+  if (!out.opened)
+    return out;
+  out.lastUsedRow = tape.LastUsedRow();
+  for (int row = 1; row <= tape.LastRow(2); ++row)
+    out.cells << tape.CellText(2, row);
+  EXPECT_TRUE(tape.WriteCalcFile(to));
+  QFile f(to);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  out.bytes = f.readAll();
+  return out;
+}
+
+// A label read from a UTF-8 or UTF-16 file may hold characters CP932 cannot
+// write; saving loses them, but never the row's command.
+TEST_F(TapeFile, LabelsKeepTheirCommandWhenCharactersAreLost) {
+  // The byte-order mark is put in by hand: QString's UTF-8 reading drops it.
+  const QString start = QChar(0xFEFF) +
+                        QString("<Quorvin作成>,,,\r\n<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n");
+  const QString end = "<小数の処理>,,,\r\n,<000000000>,,\r\n<End>,,,\r\n";
+  const QString rows = ",　,1,\r\n,M😀,,\r\n,＝,,\r\n,😀,,\r\n,＋€%,,\r\n,€,5,\r\n,＝,,\r\n";
+  for (const bool utf16 : {false, true}) {
+    SCOPED_TRACE(utf16 ? "UTF-16" : "UTF-8");
+    const QString text = start + rows + end;
+    QByteArray bytes;
+    if (utf16) {
+      bytes = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    } else {
+      bytes = text.toUtf8();
+    }
+    const QString path = WriteBytes("labels.csv", bytes);
+    const SavedTape first = OpenAndSave(path, Path("once.csv"));
+    ASSERT_EQ(first.cells.size(), 7) << first.messages.join(' ').toStdString();
+    const SavedTape second = OpenAndSave(Path("once.csv"), Path("twice.csv"));
+    EXPECT_EQ(second.bytes, first.bytes);
+    // The labels lost their characters; the commands and answers stayed:
+    // "M😀" is an MR row (three units) before and after.
+    EXPECT_EQ(first.cells[1], "M😀" + QString(15, u' ') + "0");
+    EXPECT_EQ(second.cells[1], "M??" + QString(15, u' ') + "0");
+    for (const int row : {0, 2, 6})
+      EXPECT_EQ(second.cells[row], first.cells[row]) << "row " << row + 1;
+    EXPECT_EQ(first.cells[6], "＝" + QString(17, u' ') + "5");
+    QFile::remove(Path("once.csv"));
+    QFile::remove(Path("twice.csv"));
+  }
+}
+
+// Inputs the fuzzers found: each opens or is refused, and what opens saves to a
+// file that opens again with the same rows; saving that again writes the same
+// bytes and shows the same tape.
 TEST_F(TapeFile, FuzzerFindingsStayFixed) {
   const QDir fixtures(QStringLiteral(QUORVIN_TEST_DATA) + "/fuzz");
   const QStringList names = fixtures.entryList({"*.csv"}, QDir::Files);
   ASSERT_FALSE(names.isEmpty());
   for (const QString& name : names) {
-    MessageRecorder m1;
-    DecimalSettings d1{m1};
-    d1.FLookUpPresets = false;
-    TapeDocument first{m1, d1};
+    SCOPED_TRACE(name.toStdString());
     const QString copy = Path(name);
     QFile::copy(fixtures.filePath(name), copy);
-    if (first.OpenCalcFile(copy) != TapeDocument::TOpenResult::Opened)
+    const SavedTape first = OpenAndSave(copy, Path("once-" + name));
+    if (!first.opened)
       continue;
-    const QString saved = Path("saved-" + name);
-    ASSERT_TRUE(first.WriteCalcFile(saved)) << name.toStdString();
-    first.CloseDocFile();
-    MessageRecorder m2;
-    DecimalSettings d2{m2};
-    d2.FLookUpPresets = false;
-    TapeDocument second{m2, d2};
-    ASSERT_EQ(second.OpenCalcFile(saved), TapeDocument::TOpenResult::Opened) << name.toStdString();
-    EXPECT_EQ(second.LastUsedRow(), first.LastUsedRow()) << name.toStdString();
+    const SavedTape second = OpenAndSave(Path("once-" + name), Path("twice-" + name));
+    ASSERT_TRUE(second.opened);
+    EXPECT_EQ(second.lastUsedRow, first.lastUsedRow);
+    EXPECT_EQ(second.bytes, first.bytes);
+    const SavedTape third = OpenAndSave(Path("twice-" + name), Path("thrice-" + name));
+    EXPECT_EQ(third.cells, second.cells);
+    EXPECT_EQ(third.messages, second.messages);
   }
 }
 
@@ -360,6 +421,39 @@ TEST_F(TapeFile, FailedWriteGivesTheSystemsReason) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), onDisk);
   EXPECT_EQ(doc.CheckDocFile(), DocFile::TPathCheck::pcSame); // still holds the old file
+}
+
+TEST_F(TapeFile, NumbersTooLargeToShowSurviveSavingAsThemselves) {
+  const QString start = "<Quorvin作成>,,,\r\n<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n";
+  const QString end = "<小数の処理>,,,\r\n,<000000000>,,\r\n<End>,,,\r\n";
+  const struct {
+    const char* name;
+    QString number; // of the start row, followed by "－ 1" and "＝"
+    QString saved;  // the start row's number in the saved file
+  } cases[] = {
+      {"ten to the eleventh", "100000000000", "100000000000"},
+      {"shown as ten to the eleventh", "99999999999.99999999", "100000000000"},
+      {"beyond the 80-bit range", "1e5000", "1.18973149535723e+4932"},
+      {"thousands of digits", "9" + QString(5000, u'0'), "1.18973149535723e+4932"},
+      {"negative beyond the range", "-1e5000", "-1.18973149535723e+4932"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path =
+        WriteBytes("big.csv", EncodeAnsi(start + ",　," + c.number + ",\r\n,－,1,\r\n,＝,,\r\n" + end));
+    const SavedTape first = OpenAndSave(path, Path("once.csv"));
+    // Too large to show: the answer is the design's "too wide" error, never 0.
+    ASSERT_EQ(first.cells.size(), 3);
+    EXPECT_EQ(first.cells[2], "＝" + QString(17, u' ') + "?");
+    EXPECT_EQ(first.messages, QStringList{texts::ErrTooWide});
+    EXPECT_EQ(first.bytes, EncodeAnsi(start + ",　," + c.saved + ",\r\n,－,1,\r\n,＝,0,\r\n" + end));
+    const SavedTape second = OpenAndSave(Path("once.csv"), Path("twice.csv"));
+    EXPECT_EQ(second.bytes, first.bytes);
+    EXPECT_EQ(second.cells, first.cells);
+    EXPECT_EQ(second.messages, first.messages);
+    QFile::remove(Path("once.csv"));
+    QFile::remove(Path("twice.csv"));
+  }
 }
 
 TEST_F(TapeFile, SaveFailureIsReported) {

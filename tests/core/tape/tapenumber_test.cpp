@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace quorvin {
@@ -19,8 +20,17 @@ struct FormatCase {
 
 TEST(FormatTapeNumber, WritesFifteenDigitsAndCutsAfterNineDecimals) {
   const FormatCase cases[] = {
-      {"sentinel shows as zero", kErrorSentinel, TNumberStyle::WithSeparators, "0"},
-      {"sentinel plain", kErrorSentinel, TNumberStyle::Plain, "0"},
+      // A failed answer is told by its row's flag, not by its value.
+      {"ten to the eleventh is a number", 100000000000.0L, TNumberStyle::WithSeparators,
+       "100,000,000,000"},
+      {"ten to the eleventh plain", 100000000000.0L, TNumberStyle::Plain, "100000000000"},
+      {"below ten to the eleventh by a hair", 99999999999.99999999L, TNumberStyle::Plain,
+       "100000000000"},
+      {"zeros left by the cut go", 0.0000000901L, TNumberStyle::Plain, "0.00000009"},
+      {"a tiny value is zero", 1e-10L, TNumberStyle::Plain, "0"},
+      {"a tiny negative value is zero", -1e-10L, TNumberStyle::WithSeparators, "0"},
+      {"largest long double", std::numeric_limits<long double>::max(), TNumberStyle::Plain,
+       "1.18973149535723e+4932"},
       {"half above the sentinel's range", 99999999999.5L, TNumberStyle::WithSeparators,
        "99,999,999,999.5"},
       {"tenth decimal is cut not rounded", 0.1234567891L, TNumberStyle::WithSeparators,
@@ -81,7 +91,7 @@ TEST(ReadDecimal, ReadsPlainDecimalsOnly) {
                {"", false, 0},       {"-", false, 0},       {".", false, 0},
                {"1,000", false, 0},  {"abc", false, 0},     {"inf", false, 0},
                {"nan", false, 0},    {"0x10", false, 0},    {"1e99999", false, 0},
-               {"１２", false, 0}};
+               {"１２", false, 0},   {"1e-99999", true, 0}};
   for (const auto& c : cases) {
     long double v = -99;
     EXPECT_EQ(ReadDecimal(QString::fromUtf8(c.text), v), c.ok) << c.text;
@@ -107,6 +117,59 @@ TEST(ReadDecimal, AgreesWithTheCLibrary) {
     ASSERT_TRUE(ReadDecimal(QString::fromStdString(text), v)) << text;
     EXPECT_EQ(v, std::strtold(text.c_str(), nullptr)) << text;
   }
+}
+
+TEST(ReadNumberText, NumbersBeyondTheRangeAreTooLargeNotRefused) {
+  const long double max = std::numeric_limits<long double>::max();
+  const QString thousands = "9" + QString(5000, u'0');
+  struct {
+    QString text;
+    bool ok;
+    long double value;
+  } cases[] = {{"12.5", true, 12.5L},
+               {"1e5000", true, max},
+               {"-1e5000", true, -max},
+               {thousands, true, max},
+               {"-" + thousands, true, -max},
+               {"1" + QString(4000, u'0'), true, 1e4000L},
+               {"0." + QString(5000, u'0') + "7", true, 0},
+               {"1e-5000", true, 0},
+               {"abc", false, 0},
+               {"inf", false, 0},
+               {"1e", false, 0}};
+  for (const auto& c : cases) {
+    long double v = -99;
+    EXPECT_EQ(ReadNumberText(c.text, v), c.ok) << c.text.left(20).toStdString();
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text.left(20).toStdString();
+    }
+  }
+  // The plain reader reads any length too, and refuses only what overflows.
+  long double v = 0;
+  EXPECT_TRUE(ReadDecimal("1" + QString(4000, u'0'), v));
+  EXPECT_EQ(v, 1e4000L);
+  EXPECT_FALSE(ReadDecimal(thousands, v));
+}
+
+TEST(FitsTheTape, JudgesTheShownNumber) {
+  struct {
+    long double value;
+    bool fits;
+  } cases[] = {{0, true},
+               {99999999999.0L, true},
+               {-99999999999.0L, true},
+               {99999999999.9999L, true},
+               {99999999999.99994L, true},
+               {99999999999.99996L, false},
+               {-99999999999.99996L, false},
+               {100000000000.0L, false},
+               {-100000000000.0L, false},
+               {1e15L, false},
+               {std::numeric_limits<long double>::max(), false},
+               {std::numeric_limits<long double>::infinity(), false},
+               {std::numeric_limits<long double>::quiet_NaN(), false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FitsTheTape(c.value), c.fits) << static_cast<double>(c.value);
 }
 
 TEST(ReadDecimal, KeepsEightyBitPrecision) {
