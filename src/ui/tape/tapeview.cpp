@@ -517,7 +517,6 @@ void TapeView::FollowInputMethod(int col) {
 }
 
 void TapeView::SyncCurrentFromDoc(int col, int row) {
-  FollowInputMethod(col);
   if (FSyncing)
     return;
   FSyncing = true;
