@@ -18,7 +18,15 @@ enum TMsgButton : int {
   mbYes = 4,
   mbNo = 8,
   mbHelp = 16,
+  mbAbort = 32,
+  mbNoToAll = 64,
+  mbYesToAll = 128,
 };
+
+// Where a box stands: near the middle of the window that shows it, or 50
+// pixels right of and below the top-left corner of the data center or of the
+// main window (the data center's messages).
+enum class TMsgPlace { Centre, DataCenterCorner, MainWindowCorner };
 using TMsgButtons = int;
 
 struct TMsgRecord {
@@ -26,6 +34,7 @@ struct TMsgRecord {
   QString Text;
   int HelpContext = 0;
   TMsgButtons Buttons = mbOK | mbHelp;
+  TMsgPlace Place = TMsgPlace::Centre;
 };
 
 class MessageSink {

@@ -32,6 +32,9 @@ TMsgButton QtMessageSink::ShowMsg(const TMsgRecord& msg) {
   const Pair pairs[] = {{mbOK, QMessageBox::Ok},
                         {mbYes, QMessageBox::Yes},
                         {mbNo, QMessageBox::No},
+                        {mbNoToAll, QMessageBox::NoToAll},
+                        {mbYesToAll, QMessageBox::YesToAll},
+                        {mbAbort, QMessageBox::Abort},
                         {mbCancel, QMessageBox::Cancel}};
   for (const Pair& p : pairs)
     if (msg.Buttons & p.Ours)
@@ -45,7 +48,14 @@ TMsgButton QtMessageSink::ShowMsg(const TMsgRecord& msg) {
     QObject::connect(help, &QAbstractButton::clicked, &box,
                      [this, ctx = msg.HelpContext] { FShowHelp(ctx); });
   }
-  if (FAnchor) {
+  QWidget* corner = msg.Place == TMsgPlace::DataCenterCorner   ? FDataCenter
+                   : msg.Place == TMsgPlace::MainWindowCorner ? FMainWindow
+                                                              : nullptr;
+  if (corner) {
+    // Also when that window is hidden: its place is where the user will look.
+    const QRect g = corner->window()->frameGeometry();
+    box.move(g.left() + 50, g.top() + 50);
+  } else if (FAnchor) {
     const QRect g = FAnchor->window()->frameGeometry();
     box.move(g.left() + g.width() / 2 - 170, g.top() + g.height() / 2 - 50);
   }
@@ -54,7 +64,12 @@ TMsgButton QtMessageSink::ShowMsg(const TMsgRecord& msg) {
   for (const Pair& p : pairs)
     if (clicked == p.Qt)
       return p.Ours;
-  return (msg.Buttons & mbCancel) ? mbCancel : mbOK;
+  // Closing the box (Esc, the title bar) answers with its way out.
+  if (msg.Buttons & mbCancel)
+    return mbCancel;
+  if (msg.Buttons & mbAbort)
+    return mbAbort;
+  return mbOK;
 }
 
 void FitToWorkArea(QWidget* window) {

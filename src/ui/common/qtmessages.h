@@ -17,6 +17,11 @@ public:
   QtMessageSink(QWidget* anchor, std::function<void(int)> showHelp);
   TMsgButton ShowMsg(const TMsgRecord& msg) override;
   void SetAnchor(QWidget* anchor) { FAnchor = anchor; }
+  // The windows that TMsgPlace's corners refer to.
+  void SetCorners(QWidget* mainWindow, QWidget* dataCenter) {
+    FMainWindow = mainWindow;
+    FDataCenter = dataCenter;
+  }
   // Answers instead of a box (tests).
   void SetOverride(std::function<TMsgButton(const TMsgRecord&)> answer) {
     FOverride = std::move(answer);
@@ -24,6 +29,8 @@ public:
 
 private:
   QWidget* FAnchor;
+  QWidget* FMainWindow = nullptr;
+  QWidget* FDataCenter = nullptr;
   std::function<void(int)> FShowHelp;
   std::function<TMsgButton(const TMsgRecord&)> FOverride;
 };
