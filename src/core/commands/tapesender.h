@@ -1,0 +1,66 @@
+#pragma once
+// The data center's way back into the tape: the collection's files, rows and
+// total, and the trash's entries, written into the main window's tape through
+// its tape-write bracket. Owned by the main window next to its file commands;
+// the data center window calls the commands and gives the tape the focus after.
+
+#include "core/datacenter/rowlabel.h"
+#include "core/platform/messages.h"
+
+#include <vector>
+
+namespace quorvin {
+
+class CellEditing;
+class Collection;
+class DcTree;
+class FileCommands;
+class TapeDocument;
+struct TDcNode;
+
+class TapeSender {
+public:
+  // messages: the data center's boxes (AskOverwrite is centred on it).
+  TapeSender(TapeDocument& doc, CellEditing& editing, FileCommands& files,
+             MessageSink& messages);
+
+  // ---- Writing steps ---------------------------------------------------------
+  // The question before occupied cells are overwritten; only Yes goes on.
+  TMsgButton AskOverwrite();
+  bool CheckRowTarget(int row);
+  bool CheckMemoTarget(int index);
+  void PutMemoLine(int index, const QString& text);
+  // Writes FRow (its Use flags, KeepCmd) into tape row r.
+  void WriteRowToTape(int r);
+  // The selected children (ascending) of one file or trash group.
+  TMsgButton CheckSelectedRows(const TDcNode& parent, const std::vector<int>& selected);
+  void SendSelectedRows(const TDcNode& parent, const std::vector<int>& selected);
+  void WriteAllRows(const TDcNode& node);
+
+  TMCMStr& Row() { return FRow; }
+  void SetKeepCmd(bool on) { FKeepCmd = on; }
+
+  // ---- The collection's four send commands ----------------------------------
+  // Each returns true when the tape changed (the window then focuses the grid).
+  bool FInpFile(const TDcNode& file);                                  // ActFInpFile
+  bool FInpLine(const TDcNode& file, const std::vector<int>& selected); // ActFInpLine
+  bool FInpShuukei(const Collection& collection);                      // ActFInpShuukei
+  bool ShukeiAns(const Collection& collection);                        // ActShukeiAns
+
+  // ---- The trash's two put-back commands ---------------------------------------
+  // ActDInpFile on a group (AC, delete or paste).
+  bool DInpFile(const TDcNode& group);
+  // ActDInpLine: node is the focused node; selected holds the selected
+  // children of its group when two or more are selected.
+  bool DInpLine(const TDcNode& node, const TDcNode* group, const std::vector<int>& selected);
+
+private:
+  TapeDocument& FDoc;
+  CellEditing& FEditing;
+  FileCommands& FFiles;
+  MessageSink& FMessages;
+  TMCMStr FRow;
+  bool FKeepCmd = false;
+};
+
+} // namespace quorvin

@@ -1,0 +1,108 @@
+#pragma once
+// The data center's collection point: the calculation files gathered into the
+// tree "集配所", one root per file with its memo lines, rows and
+// decimal-processing line; the duplicate question; the check boxes and the
+// four check commands; and the total across files (BuildShukei). The data
+// center window owns one and shows Tree(); the main window's file commands
+// feed its pending list.
+
+#include "core/datacenter/dctree.h"
+#include "core/datacenter/pendinglist.h"
+#include "core/platform/messages.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <vector>
+
+namespace quorvin {
+
+// A file's last-modification time in local time, "yyyy年mm月dd日 hh時nn分ss秒"
+// (21 characters); empty when the file cannot be looked at.
+QString FileDateText(const QString& path);
+
+// The path with a trailing delimiter dropped and its last component in the
+// letter case the file system stores; empty when it names nothing.
+QString ExpandLongPath(const QString& path);
+
+// Splits a line at commas, blanks and control characters outside quotes, the
+// collection's own reading of a line (the main window's reader ends unquoted
+// fields at commas only).
+QStringList SplitCollectFields(QStringView line);
+
+class Collection : public QObject {
+  Q_OBJECT
+
+public:
+  // messages: the data center's boxes (TMsgRecord::Place says which corner).
+  Collection(MessageSink& messages, PendingList& pending, QObject* parent = nullptr);
+  ~Collection() override;
+
+  DcTree& Tree() { return FTree; }
+  const DcTree& Tree() const { return FTree; }
+
+  // ---- Collecting ----------------------------------------------------------
+  // Reads every pending file into the tree (AskDuplicates first when a
+  // pending path has a collected file's name), then empties the pending list.
+  void CollectPending();
+  // The collected file of a root: its full path, and its date as collected.
+  QString PathOf(int root) const;
+  // The file name of a root (its label's text before " →").
+  QString FileNameOf(int root) const;
+  // ActYominaosi: reads the file of this root again (AddPath, CollectPending).
+  void Reload(int root);
+  // ActSort, ActFdel (roots in the order they were selected), ActFClear.
+  void Sort();
+  void Delete(const std::vector<int>& rootsInSelectionOrder);
+  void Clear();
+  // A dragged file moved in front of root before (RootCount() for the end).
+  void MoveFile(int from, int before);
+  // Marks the roots whose file's modification time or size differs from
+  // when it was collected (a file that is gone counts as changed).
+  void CheckStale();
+
+  // ---- Check boxes and totals ----------------------------------------------
+  // A mouse button released over the check box of a node.
+  void ClickCheck(int root, int child, bool leftButton);
+  // RowWords of a node: its left word, number field and right word; all empty
+  // for anything but a tape row.
+  void RowWords(int root, int child, QString& left, QString& number, QString& right) const;
+  // ActLeftWord (rightMemo false) and ActRightWord (true): ticks every row,
+  // in every file, whose word equals word.
+  void TickByWord(bool rightMemo, const QString& word);
+  // ActLastN: each file's last number row is ticked.
+  void TickLastNumbers();
+  // ActNone: every tick is taken off.
+  void TickNone();
+  // The preview's lines, the total line last.
+  QStringList BuildShukei() const;
+  // Rebuilds a file's label from its checked rows.
+  void FileLabel(int root);
+
+signals:
+  // Collecting sets the starting folder of the main window's open and save
+  // dialogs to the folder of the batch's first file.
+  void startFolderChanged(const QString& folder);
+  // A file node was added to or removed from the tree (the preview tab gives
+  // way to the tree).
+  void filesAddedOrRemoved();
+
+private:
+  struct TCollected {
+    QString DateText; // FileDateText when collected
+    QString Path;
+    qint64 Size = -1;
+    QDateTime Modified;
+    int Root = -1; // kept current as roots move
+  };
+
+  DcTree FTree;
+  MessageSink& FMessages;
+  PendingList& FPending;
+  // Keyed by the file name folded to lower case.
+  QHash<QString, TCollected> FCollected;
+};
+
+} // namespace quorvin
