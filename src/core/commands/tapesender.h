@@ -7,12 +7,13 @@
 #include "core/datacenter/rowlabel.h"
 #include "core/platform/messages.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace quorvin {
 
 class CellEditing;
-class Collection;
 class DcTree;
 class FileCommands;
 class TapeDocument;
@@ -44,8 +45,9 @@ public:
   // Each returns true when the tape changed (the window then focuses the grid).
   bool FInpFile(const TDcNode& file);                                  // ActFInpFile
   bool FInpLine(const TDcNode& file, const std::vector<int>& selected); // ActFInpLine
-  bool FInpShuukei(const Collection& collection);                      // ActFInpShuukei
-  bool ShukeiAns(const Collection& collection);                        // ActShukeiAns
+  // lines: the collection's BuildShukei, the total line last.
+  bool FInpShuukei(const QStringList& lines); // ActFInpShuukei
+  bool ShukeiAns(const QStringList& lines);   // ActShukeiAns
 
   // ---- The trash's two put-back commands ---------------------------------------
   // ActDInpFile on a group (AC, delete or paste).
