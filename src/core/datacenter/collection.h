@@ -32,6 +32,15 @@ QString ExpandLongPath(const QString& path);
 // fields at commas only).
 QStringList SplitCollectFields(QStringView line);
 
+// Normalising a word of a row: every full-width space becomes two blanks,
+// then blanks and control characters are trimmed from both ends.
+QString NormaliseWord(QStringView word);
+
+// Reads a total's number field: blanks and "," thousands separators are
+// dropped and full-width digits, signs and point read as half-width ones.
+// False (value 0) when it still does not read as a decimal number.
+bool ReadShukeiNumber(QStringView field, long double& value);
+
 class Collection : public QObject {
   Q_OBJECT
 
@@ -51,6 +60,11 @@ public:
   QString PathOf(int root) const;
   // The file name of a root (its label's text before " →").
   QString FileNameOf(int root) const;
+  // The root of a collected file name (letter case ignored), or -1.
+  int RootOfName(const QString& fileName) const;
+  // Asks nothing: a file whose name was collected before (in this batch or
+  // earlier) is passed over with an information message. For batch use.
+  void SetQuiet(bool quiet) { FQuiet = quiet; }
   // ActYominaosi: reads the file of this root again (AddPath, CollectPending).
   void Reload(int root);
   // ActSort, ActFdel (roots in the order they were selected), ActFClear.
@@ -70,14 +84,17 @@ public:
   // for anything but a tape row.
   void RowWords(int root, int child, QString& left, QString& number, QString& right) const;
   // ActLeftWord (rightMemo false) and ActRightWord (true): ticks every row,
-  // in every file, whose word equals word.
+  // in every file, whose word equals word (normalised; ASCII letters in
+  // either case). An empty word ticks nothing.
   void TickByWord(bool rightMemo, const QString& word);
   // ActLastN: each file's last number row is ticked.
   void TickLastNumbers();
   // ActNone: every tick is taken off.
   void TickNone();
-  // The preview's lines, the total line last.
-  QStringList BuildShukei() const;
+  // The preview's lines, the total line last. A number field that does not
+  // read as a number adds 0; its line is listed all the same and, when
+  // unreadable is given, appended there too so that the window can say so.
+  QStringList BuildShukei(QStringList* unreadable = nullptr) const;
   // Rebuilds a file's label from its checked rows.
   void FileLabel(int root);
 
@@ -91,6 +108,7 @@ signals:
 
 private:
   struct TCollected {
+    QString Name;     // the file name as the folder holds it
     QString DateText; // FileDateText when collected
     QString Path;
     qint64 Size = -1;
@@ -98,11 +116,43 @@ private:
     int Root = -1; // kept current as roots move
   };
 
+  static QString KeyOf(const QString& fileName) { return fileName.toCaseFolded(); }
+  const TCollected* EntryOf(int root) const;
+  // False when cancelled.
+  bool AskDuplicates(TPendingBatch& batch);
+  TMsgButton AskReplace(const QString& name, const QString& keptDate, const QString& newDate,
+                        TMsgButtons buttons);
+  // True when the file at the entry's path still has the size and time it had.
+  static bool UnchangedOnDisk(const TCollected& entry);
+  // Sets TCollected::Root from the tree's order.
+  void Reindex();
+  // The root's rows that have a check box get the file's family.
+  void SetFamily(int root);
+
   DcTree FTree;
   MessageSink& FMessages;
   PendingList& FPending;
-  // Keyed by the file name folded to lower case.
+  // Keyed by the file name folded to one letter case (KeyOf); the roots'
+  // TDcNode::Key holds the same key.
   QHash<QString, TCollected> FCollected;
+  bool FQuiet = false;
 };
+
+namespace texts {
+inline const QString FileArrow = QStringLiteral(" →");
+inline const QString CannotRead = QStringLiteral(" ファイルが読めません。");
+inline const QString NotCalcFile = QStringLiteral(" ファイルは違います。");
+inline const QString LeftMemoTooLong = QStringLiteral(" の左メモが長過ぎるので、表は省きます。");
+inline const QString DecimalLinePrefix = QStringLiteral("小数の処理 ");
+inline const QString FilesSuffix = QStringLiteral("ファイル");
+// A row label's fields must begin within 255 characters.
+inline constexpr int kMaxLeftWidth = 231;
+// The question before a collected file is replaced by one of the same name.
+QString DuplicateQuestion(const QString& name, const QString& keptDate, const QString& newDate);
+// Told instead of asking (SetQuiet): a second file of a collected name.
+QString SameNamePassedOver(const QString& path, const QString& collectedPath);
+// Told after a total whose number field did not read as a number.
+QString NumberNotRead(const QString& line);
+} // namespace texts
 
 } // namespace quorvin

@@ -26,6 +26,9 @@ struct TDcNode {
   // A collected file whose modification time or size changed after it was
   // collected (collection roots only).
   bool Stale = false;
+  // The owner's key of a root, kept through moves and sorts: the collection
+  // finds its file by it (children leave it empty).
+  QString Key;
   std::vector<TDcNode> Children;
 };
 

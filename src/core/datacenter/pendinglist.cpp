@@ -57,25 +57,40 @@ void PendingList::AddPending(const QString& path) {
   // Two names that differ only in letter case are two files here.
   if (at != FPending.end() && *at == path)
     return;
+  const bool duplicate = FIsCollected && FIsCollected(QFileInfo(path).fileName());
+  FMarks.insert(FMarks.begin() + (at - FPending.begin()),
+                duplicate ? TPendingMark::pmDuplicate : TPendingMark::pmNew);
   FPending.insert(at, path);
+  if (duplicate)
+    ++FDupCount;
+}
+
+TPendingBatch PendingList::TakeBatch() {
+  TPendingBatch batch;
+  batch.Paths = std::exchange(FPending, {});
+  batch.Marks = std::exchange(FMarks, {});
+  batch.DupCount = std::exchange(FDupCount, 0);
+  return batch;
 }
 
 void PendingList::DispatchPending() {
-  // Emptied before the hooks run, so that whatever they add starts a new request.
-  const QStringList paths = std::exchange(FPending, {});
   const bool fromDataCenter = std::exchange(FFromDataCenter, false);
-  if (paths.isEmpty()) {
-    FMessages.ShowMsg(
-        {TMsgKind::mkInformation, texts::NoCsvFile, texts::kHelpCollect, mbOK | mbHelp});
+  if (FPending.isEmpty()) {
+    FMessages.ShowMsg({TMsgKind::mkInformation, texts::NoCsvFile, texts::kHelpCollect,
+                       mbOK | mbHelp, TMsgPlace::DataCenterCorner});
     return;
   }
-  if (paths.size() == 1 && !fromDataCenter) {
+  if (FPending.size() == 1 && !fromDataCenter) {
+    // Emptied before the hook runs, so that whatever it adds starts a new request.
+    const QString path = TakeBatch().Paths.front();
     if (FOpenOne)
-      FOpenOne(paths.front());
+      FOpenOne(path);
     return;
   }
+  // The collection needs the marks, so it takes the batch itself.
   if (FCollect)
-    FCollect(paths);
+    FCollect();
+  TakeBatch();
 }
 
 } // namespace quorvin

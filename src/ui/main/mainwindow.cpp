@@ -151,7 +151,8 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   FPending.SetOpenOneHook([this](const QString& path) { FDoc->OpenCalcFile(path); });
   // Collecting several files is the data center's; until it is there, the
   // first file opens and the user is told.
-  FPending.SetCollectHook([this](const QStringList& paths) {
+  FPending.SetCollectHook([this] {
+    const QStringList paths = FPending.TakeBatch().Paths;
     FDoc->OpenCalcFile(paths.first());
     FMessages.ShowMsg({TMsgKind::mkInformation,
                        QStringLiteral("複数のファイルを集めるのは「ファイルの集配」です。\r\n"

@@ -25,7 +25,7 @@ protected:
 
   PendingListTest() {
     pending.SetOpenOneHook([this](const QString& path) { opened << path; });
-    pending.SetCollectHook([this](const QStringList& paths) { collected.push_back(paths); });
+    pending.SetCollectHook([this] { collected.push_back(pending.TakeBatch().Paths); });
   }
 
   QString Path(const QString& name) const { return dir.filePath(name); }
@@ -124,6 +124,7 @@ TEST_P(Dispatch, ChoosesBetweenMessageOpenAndCollect) {
     EXPECT_EQ(m.Text, "ＣＳＶファイルが有りませんでした。");
     EXPECT_EQ(m.HelpContext, 190);
     EXPECT_EQ(m.Buttons, mbOK | mbHelp);
+    EXPECT_EQ(m.Place, TMsgPlace::DataCenterCorner);
   } else {
     EXPECT_TRUE(msgs.Messages().empty());
   }
@@ -153,6 +154,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DispatchCase>& info) {
       return "case" + std::to_string(info.index);
     });
+
+TEST_F(PendingListTest, PathsWithACollectedNameAreMarkedDuplicateAndCounted) {
+  MakeDir("f");
+  const QString a = Touch("f/A.csv");
+  const QString b = Touch("b.csv");
+  const QString a2 = Touch("a.csv");
+  QStringList asked;
+  pending.SetIsCollectedHook([&](const QString& name) {
+    asked << name;
+    return name.compare("a.csv", Qt::CaseInsensitive) == 0;
+  });
+  pending.AddPath(Path("f"));
+  pending.AddPath(b);
+  pending.AddPath(a2);
+  pending.AddPath(a2); // already pending: no second count
+  EXPECT_EQ(asked, (QStringList{"A.csv", "b.csv", "a.csv"}));
+  ASSERT_EQ(pending.Pending(), (QStringList{a2, b, a}));
+  EXPECT_EQ(pending.Mark(0), TPendingMark::pmDuplicate);
+  EXPECT_EQ(pending.Mark(1), TPendingMark::pmNew);
+  EXPECT_EQ(pending.Mark(2), TPendingMark::pmDuplicate);
+  EXPECT_EQ(pending.DupCount(), 2);
+
+  const TPendingBatch batch = pending.TakeBatch();
+  EXPECT_EQ(batch.Paths, (QStringList{a2, b, a}));
+  EXPECT_EQ(batch.DupCount, 2);
+  ASSERT_EQ(batch.Marks.size(), 3u);
+  EXPECT_EQ(batch.Marks[1], TPendingMark::pmNew);
+  EXPECT_TRUE(pending.Pending().isEmpty());
+  EXPECT_EQ(pending.DupCount(), 0);
+}
+
+TEST_F(PendingListTest, ACollectHookThatTakesNothingLeavesTheListEmpty) {
+  pending.SetCollectHook([] {});
+  pending.AddPath(Touch("a.csv"));
+  pending.AddPath(Touch("b.csv"));
+  pending.DispatchPending();
+  EXPECT_TRUE(pending.Pending().isEmpty());
+  EXPECT_EQ(pending.DupCount(), 0);
+}
 
 TEST_F(PendingListTest, AHookThatAddsPathsStartsANewRequest) {
   const QString a = Touch("a.csv");

@@ -1,0 +1,458 @@
+#include "core/datacenter/collection.h"
+
+#include "core/documents/calcfile.h"
+#include "core/documents/cp932text.h"
+#include "core/platform/fileaccess.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+
+namespace quorvin {
+
+namespace {
+
+bool IsSeparator(char16_t c) { return c <= u' '; }
+
+// The collection's reading of a line into at most max fields (the rest are
+// counted, not kept). Returns the number of fields. Outside quotes a field
+// ends at a comma, a blank or a control character; blanks and controls after
+// a field are skipped, and a comma at the very end gives an empty last field.
+// Text right after a closing quote starts a field of its own.
+int SplitInto(QStringView line, QString* out, int max) {
+  const char16_t* p = line.utf16();
+  const char16_t* const end = p + line.size();
+  int count = 0;
+  auto add = [&](QString field) {
+    if (count < max)
+      out[count] = std::move(field);
+    ++count;
+  };
+  while (p < end && IsSeparator(*p))
+    ++p;
+  while (p < end) {
+    if (*p == u'"') {
+      QString field;
+      ++p;
+      while (p < end) {
+        if (*p == u'"') {
+          if (p + 1 < end && p[1] == u'"') {
+            field += u'"';
+            p += 2;
+            continue;
+          }
+          ++p;
+          break;
+        }
+        field += QChar(*p++);
+      }
+      add(std::move(field));
+    } else {
+      const char16_t* const start = p;
+      while (p < end && !IsSeparator(*p) && *p != u',')
+        ++p;
+      add(QStringView(start, p - start).toString());
+    }
+    while (p < end && IsSeparator(*p))
+      ++p;
+    if (p < end && *p == u',') {
+      if (p + 1 == end)
+        add(QString());
+      ++p;
+      while (p < end && IsSeparator(*p))
+        ++p;
+    }
+  }
+  for (int i = count; i < max; ++i)
+    out[i].clear();
+  return count;
+}
+
+QString FieldOne(QStringView line) {
+  QString f;
+  SplitInto(line, &f, 1);
+  return f;
+}
+
+struct TFileRow {
+  std::array<QString, 4> F; // left memo, command, number, right memo
+};
+
+// The node of a collected file from its checked lines. tooWide tells that
+// the rows were left out because of the left-memo limit.
+TDcNode BuildFileNode(const QString& name, const std::vector<QStringView>& lines,
+                      const TCalcMarks& marks, bool& tooWide) {
+  const int rowCount = int(marks.Decimal - marks.RowHeader - 1);
+  TDcNode node;
+  node.IsGroup = true;
+  node.State = nsFileOn;
+  node.Label = name + texts::FileArrow;
+  node.Group = TGroupTag{10, 0, rowCount};
+  node.Children.reserve(size_t(marks.RowHeader - marks.Memo - 1 + rowCount + 1));
+
+  int memoIndex = 0;
+  for (qsizetype i = marks.Memo + 1; i < marks.RowHeader; ++i) {
+    TDcNode memo;
+    memo.Label = FieldOne(lines[size_t(i)]);
+    memo.State = nsNoCheck;
+    memo.Row.Kind = TRowKind::rkMemoLine;
+    memo.Row.Index = memoIndex++;
+    node.Children.push_back(std::move(memo));
+  }
+
+  std::vector<TFileRow> rows(size_t(std::max(rowCount, 0)));
+  TLabelBatch batch;
+  batch.ResetWidths(rowCount);
+  for (int r = 0; r < rowCount; ++r) {
+    TFileRow& row = rows[size_t(r)];
+    SplitInto(lines[size_t(marks.RowHeader + 1 + r)], row.F.data(), 4);
+    batch.MeasureRow(row.F[0], row.F[1], row.F[2]);
+  }
+  tooWide = batch.LeftWidth() >= texts::kMaxLeftWidth;
+  if (!tooWide) {
+    int lastNumber = -1;
+    for (int r = 0; r < rowCount; ++r) {
+      const TFileRow& row = rows[size_t(r)];
+      TDcNode child;
+      child.Label = batch.FormatRowLabel(r + 1, row.F[0], row.F[1], row.F[2], row.F[3], child.Row);
+      if (row.F[2].isEmpty()) {
+        child.State = nsNoCheck;
+      } else {
+        child.State = nsRowOff;
+        lastNumber = int(node.Children.size());
+      }
+      node.Children.push_back(std::move(child));
+    }
+    if (lastNumber >= 0) {
+      node.Children[size_t(lastNumber)].State = nsRowOn;
+      // The number as the file holds it, not the aligned field.
+      node.Label += u' ';
+      node.Label += rows[size_t(lastNumber - memoIndex)].F[2];
+    }
+  }
+
+  // A decimal marker followed at once by the end marker holds no record: the
+  // end marker is not read as one.
+  std::array<QString, 2> decimal;
+  if (marks.Decimal + 1 < marks.End)
+    SplitInto(lines[size_t(marks.Decimal + 1)], decimal.data(), 2);
+  TDcNode dec;
+  dec.Label = texts::DecimalLinePrefix + decimal[0] + u' ' + decimal[1];
+  dec.State = nsNoCheck;
+  dec.Row.Kind = TRowKind::rkDecimal;
+  dec.Row.Index = int(decimal[0].size());
+  node.Children.push_back(std::move(dec));
+  return node;
+}
+
+} // namespace
+
+QString FileDateText(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists())
+    return {};
+  return info.lastModified().toLocalTime().toString(QStringLiteral("yyyy年MM月dd日 HH時mm分ss秒"));
+}
+
+QString ExpandLongPath(const QString& path) {
+  if (path.isEmpty() || !QFileInfo::exists(path))
+    return {};
+  // Names here have one form only: the path, once it is known to exist, is
+  // already its long name.
+  QString out = path;
+  while (out.size() > 1 && (out.endsWith(u'/') || out.endsWith(u'\\')))
+    out.chop(1);
+  return out;
+}
+
+QStringList SplitCollectFields(QStringView line) {
+  const int n = SplitInto(line, nullptr, 0);
+  QStringList fields(n);
+  SplitInto(line, fields.data(), n);
+  return fields;
+}
+
+QString texts::DuplicateQuestion(const QString& name, const QString& keptDate,
+                                 const QString& newDate) {
+  return QStringLiteral("「 ") + name + QStringLiteral(" 」ファイルのデータは、既にあります。\r\n\r\n") +
+         QStringLiteral("既存のファイルの更新日時は、") + keptDate + QStringLiteral(" ですが、\r\n") +
+         QStringLiteral("今回のファイルの更新日時は、") + newDate + QStringLiteral(" です。\r\n\r\n") +
+         QStringLiteral("今回のファイルを使って上書きしますか（はい/いいえ）？。\r\n\r\n");
+}
+
+QString texts::SameNamePassedOver(const QString& path, const QString& collectedPath) {
+  return path + QStringLiteral(" ファイルは、同じ名前の ") + collectedPath +
+         QStringLiteral(" を集めたので、省きます。");
+}
+
+QString texts::NumberNotRead(const QString& line) {
+  return QStringLiteral("数値として読めないので、０として集計しました。\r\n") + line;
+}
+
+Collection::Collection(MessageSink& messages, PendingList& pending, QObject* parent)
+    : QObject(parent), FMessages(messages), FPending(pending) {
+  FPending.SetIsCollectedHook(
+      [this](const QString& fileName) { return FCollected.contains(KeyOf(fileName)); });
+}
+
+Collection::~Collection() { FPending.SetIsCollectedHook({}); }
+
+const Collection::TCollected* Collection::EntryOf(int root) const {
+  if (root < 0 || root >= FTree.RootCount())
+    return nullptr;
+  const auto it = FCollected.constFind(FTree.Root(root).Key);
+  return it == FCollected.cend() ? nullptr : &*it;
+}
+
+QString Collection::PathOf(int root) const {
+  const TCollected* e = EntryOf(root);
+  return e ? e->Path : QString();
+}
+
+QString Collection::FileNameOf(int root) const {
+  const TCollected* e = EntryOf(root);
+  return e ? e->Name : QString();
+}
+
+int Collection::RootOfName(const QString& fileName) const {
+  const auto it = FCollected.constFind(KeyOf(fileName));
+  return it == FCollected.cend() ? -1 : it->Root;
+}
+
+void Collection::Reindex() {
+  for (int r = 0; r < FTree.RootCount(); ++r) {
+    const auto it = FCollected.find(FTree.Root(r).Key);
+    if (it != FCollected.end())
+      it->Root = r;
+  }
+}
+
+bool Collection::UnchangedOnDisk(const TCollected& entry) {
+  const QFileInfo info(entry.Path);
+  return info.exists() && info.size() == entry.Size && info.lastModified() == entry.Modified;
+}
+
+TMsgButton Collection::AskReplace(const QString& name, const QString& keptDate,
+                                  const QString& newDate, TMsgButtons buttons) {
+  return FMessages.ShowMsg({TMsgKind::mkConfirmation,
+                            texts::DuplicateQuestion(name, keptDate, newDate), texts::kHelpCollect,
+                            buttons, TMsgPlace::DataCenterCorner});
+}
+
+bool Collection::AskDuplicates(TPendingBatch& batch) {
+  const qsizetype n = batch.Paths.size();
+  bool noToAll = false;
+  for (qsizetype i = 0; i < n; ++i) {
+    TPendingMark& mark = batch.Marks[size_t(i)];
+    if (mark != TPendingMark::pmDuplicate)
+      continue;
+    if (noToAll) {
+      mark = TPendingMark::pmSkip;
+      continue;
+    }
+    const QString& path = batch.Paths[i];
+    const QString name = QFileInfo(path).fileName();
+    const auto it = FCollected.constFind(KeyOf(name));
+    if (it == FCollected.cend())
+      continue; // deleted since it was added: collected as new
+    const QString newDate = FileDateText(path);
+    // The same file, unchanged. A file of the same name from another folder,
+    // or one changed within the second its date shows, is asked about.
+    if (it->DateText == newDate && it->Path == path && UnchangedOnDisk(*it)) {
+      mark = TPendingMark::pmSkip;
+      continue;
+    }
+    bool laterDuplicate = false;
+    for (qsizetype j = i + 1; j < n && !laterDuplicate; ++j)
+      laterDuplicate = batch.Marks[size_t(j)] == TPendingMark::pmDuplicate;
+    TMsgButtons buttons = mbYes | mbNo | mbCancel;
+    if (laterDuplicate)
+      buttons |= mbNoToAll | mbYesToAll;
+    switch (AskReplace(name, it->DateText, newDate, buttons)) {
+    case mbYes:
+      break;
+    case mbNo:
+      mark = TPendingMark::pmSkip;
+      break;
+    case mbNoToAll:
+      mark = TPendingMark::pmSkip;
+      noToAll = true;
+      break;
+    case mbYesToAll:
+      return true;
+    default:
+      // Cancel, or the box closed some other way: nothing of the batch.
+      return false;
+    }
+  }
+  return true;
+}
+
+void Collection::CollectPending() {
+  TPendingBatch batch = FPending.TakeBatch();
+  if (batch.Paths.isEmpty())
+    return;
+  if (FQuiet) {
+    for (qsizetype i = 0; i < batch.Paths.size(); ++i) {
+      if (batch.Marks[size_t(i)] != TPendingMark::pmDuplicate)
+        continue;
+      batch.Marks[size_t(i)] = TPendingMark::pmSkip;
+      const QString& path = batch.Paths[i];
+      FMessages.ShowMsg({TMsgKind::mkInformation,
+                         texts::SameNamePassedOver(path, PathOf(RootOfName(QFileInfo(path).fileName()))),
+                         texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::DataCenterCorner});
+    }
+  } else if (batch.DupCount > 0 && !AskDuplicates(batch)) {
+    return;
+  }
+
+  const qsizetype n = batch.Paths.size();
+  QSet<QString> collectedNow;
+  int lastRoot = -1;
+  bool added = false;
+  for (qsizetype i = 0; i < n; ++i) {
+    // Passed over before it is read: the user chose to keep the collected file.
+    if (batch.Marks[size_t(i)] == TPendingMark::pmSkip)
+      continue;
+    const QString& path = batch.Paths[i];
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QString key = KeyOf(name);
+    const TMsgButtons errorButtons = i + 1 == n ? mbOK | mbHelp : mbOK | mbAbort | mbHelp;
+    auto fail = [&](const QString& text) {
+      return FMessages.ShowMsg({TMsgKind::mkError, text, texts::kHelpCollect, errorButtons,
+                                TMsgPlace::DataCenterCorner}) == mbAbort;
+    };
+
+    auto existing = FCollected.find(key);
+    if (existing != FCollected.end() &&
+        (collectedNow.contains(key) || batch.Marks[size_t(i)] == TPendingMark::pmNew) &&
+        existing->Path != path) {
+      // A second file of this name in one batch (from another folder): asked
+      // about as a duplicate of the one just collected.
+      if (FQuiet) {
+        FMessages.ShowMsg({TMsgKind::mkInformation, texts::SameNamePassedOver(path, existing->Path),
+                           texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::DataCenterCorner});
+        continue;
+      }
+      if (AskReplace(name, existing->DateText, FileDateText(path), mbYes | mbNo) != mbYes)
+        continue;
+    }
+
+    // Looked at before it is read: a change after this shows as stale.
+    TCollected entry;
+    entry.Name = name;
+    entry.Path = path;
+    entry.DateText = FileDateText(path);
+    entry.Size = info.size();
+    entry.Modified = info.lastModified();
+
+    QByteArray bytes;
+    const TFileResult read = ReadFile(path, bytes);
+    if (!read) {
+      if (fail(name + texts::CannotRead + FileFaultText(read)))
+        break;
+      continue;
+    }
+    const QString text = DecodeFileText(bytes);
+    bytes.clear();
+    std::vector<QStringView> lines;
+    SplitLines(text, lines);
+    TCalcMarks marks;
+    if (!CheckCalcHeader(lines, marks)) {
+      if (fail(name + texts::NotCalcFile))
+        break;
+      continue;
+    }
+
+    bool tooWide = false;
+    TDcNode node = BuildFileNode(name, lines, marks, tooWide);
+    node.Key = key;
+    if (existing != FCollected.end()) {
+      entry.Root = existing->Root;
+      FTree.ReplaceRoot(entry.Root, std::move(node));
+      *existing = std::move(entry);
+      lastRoot = existing->Root;
+    } else {
+      entry.Root = FTree.AppendRoot(std::move(node));
+      lastRoot = entry.Root;
+      FCollected.insert(key, std::move(entry));
+    }
+    added = true;
+    collectedNow.insert(key);
+    if (tooWide)
+      FMessages.ShowMsg({TMsgKind::mkInformation, name + texts::LeftMemoTooLong,
+                         texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::MainWindowCorner});
+  }
+
+  emit startFolderChanged(QFileInfo(batch.Paths.front()).absolutePath());
+  if (added)
+    emit filesAddedOrRemoved();
+  if (lastRoot >= 0)
+    FTree.ShowNode(lastRoot);
+}
+
+void Collection::Reload(int root) {
+  const QString path = PathOf(root);
+  if (path.isEmpty())
+    return;
+  FPending.AddPath(path);
+  CollectPending();
+}
+
+void Collection::Sort() {
+  if (FTree.RootCount() < 2)
+    return;
+  FTree.SortRoots([](const TDcNode& a, const TDcNode& b) {
+    return QString::localeAwareCompare(a.Label, b.Label) < 0;
+  });
+  Reindex();
+}
+
+void Collection::Delete(const std::vector<int>& rootsInSelectionOrder) {
+  // Keys first: positions shift as roots go.
+  QStringList keys;
+  for (auto it = rootsInSelectionOrder.rbegin(); it != rootsInSelectionOrder.rend(); ++it) {
+    if (*it >= 0 && *it < FTree.RootCount() && !keys.contains(FTree.Root(*it).Key))
+      keys << FTree.Root(*it).Key;
+  }
+  bool removed = false;
+  for (const QString& key : keys) {
+    const auto it = FCollected.find(key);
+    if (it == FCollected.end())
+      continue;
+    FTree.RemoveRoot(it->Root);
+    FCollected.erase(it);
+    Reindex();
+    removed = true;
+  }
+  if (removed)
+    emit filesAddedOrRemoved();
+}
+
+void Collection::Clear() {
+  const bool had = !FTree.IsEmpty();
+  FTree.Clear();
+  FCollected.clear();
+  if (had)
+    emit filesAddedOrRemoved();
+}
+
+void Collection::MoveFile(int from, int before) {
+  FTree.MoveRoot(from, before);
+  Reindex();
+  // Every check box is drawn again after a move.
+  FTree.AllChanged();
+}
+
+void Collection::CheckStale() {
+  for (int r = 0; r < FTree.RootCount(); ++r) {
+    const TCollected* e = EntryOf(r);
+    if (e)
+      FTree.SetStale(r, !UnchangedOnDisk(*e));
+  }
+}
+
+} // namespace quorvin
