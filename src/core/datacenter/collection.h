@@ -58,6 +58,7 @@ public:
   void CollectPending();
   // The collected file of a root: its full path, and its date as collected.
   QString PathOf(int root) const;
+  QString DateTextOf(int root) const;
   // The file name of a root (its label's text before " →").
   QString FileNameOf(int root) const;
   // The root of a collected file name (letter case ignored), or -1.

@@ -203,6 +203,11 @@ TEST_F(CollectionTest, CollectsAFolderIntoFileNodesWithMemoLinesRowsAndTheDecima
   EXPECT_EQ(coll.PathOf(0), a);
   EXPECT_EQ(coll.PathOf(1), b);
   EXPECT_EQ(coll.FileNameOf(1), "b.CSV");
+  EXPECT_EQ(coll.DateTextOf(1), Date(t1));
+  EXPECT_EQ(FileDateText(b), Date(t1));
+  EXPECT_EQ(FileDateText(Path("in/none.csv")), "");
+  EXPECT_EQ(ExpandLongPath(Path("in") + "/"), Path("in"));
+  EXPECT_EQ(ExpandLongPath(Path("in/none.csv")), "");
   ASSERT_EQ(folder->count(), 1);
   EXPECT_EQ(std::get<0>(folder->All[0]), Path("in"));
   EXPECT_EQ(files->count(), 1);
