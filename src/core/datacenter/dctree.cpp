@@ -244,3 +244,7 @@ Qt::ItemFlags DcTree::flags(const QModelIndex& index) const {
 }
 
 } // namespace quorvin
+
+// Built with this file rather than in the library's shared moc unit, so that
+// using the tree links only the tree.
+#include "moc_dctree.cpp"
