@@ -208,7 +208,7 @@ private slots:
     Trigger("ActC");
     QVERIFY(Doc().Label(1).isEmpty());
     QVERIFY(Doc().Label(2).isEmpty());
-    QCOMPARE(FWin->Trash().Entries().size(), size_t(1));
+    QCOMPARE(FWin->Trash().Tree().RootCount(), 1);
   }
 
   void headerAndCornerClicksSelect() {
@@ -364,7 +364,7 @@ private slots:
       QCOMPARE(FAsked, QStringList{"変更された memo.csv を保存しますか？"});
     } else {
       Trigger("ActAC"); // a changed tape goes to the trash, memo and all
-      QVERIFY(!FWin->Trash().Entries().empty());
+      QVERIFY(!FWin->Trash().Tree().IsEmpty());
     }
     QVERIFY(!Grid()->GridEditorFocused());
     QCOMPARE(where == "cell" ? Doc().MemoCell(1, 2) : Doc().MemoLines().join(""),
