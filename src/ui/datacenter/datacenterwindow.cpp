@@ -440,10 +440,16 @@ void DataCenterWindow::WriteSettings() {
 
 void DataCenterWindow::ShowTab(TTopTab tab) {
   if (!isVisible()) {
-    move(FMain.pos() + QPoint(FOffsetLeft, FOffsetTop));
+    const QPoint place = FMain.pos() + QPoint(FOffsetLeft, FOffsetTop);
+    move(place);
     FitToWorkArea(this);
     FPageCtrl0->setCurrentIndex(0);
     show();
+    // The frame is known only once the window is up: placed again by it.
+    if (pos() != place) {
+      move(place);
+      FitToWorkArea(this);
+    }
   }
   FPageCtrl->setCurrentIndex(tab);
   raise();
@@ -477,11 +483,18 @@ void DataCenterWindow::SetTreeFontSize(int points) {
 void DataCenterWindow::ShowPreview() {
   // A file changed on disk is marked before its numbers are totalled.
   FParts.Collect->CheckStale();
-  const QStringList lines = FParts.Collect->BuildShukei();
+  QStringList unreadable;
+  const QStringList lines = FParts.Collect->BuildShukei(&unreadable);
   FPreview->clear();
   FPreview->addItems(lines);
   if (FPreview->count() > 0)
     FPreview->setCurrentRow(FPreview->count() - 1);
+  // A number edited by hand into something else counts as 0; the user
+  // hears which line that was rather than trusting a wrong total.
+  if (!unreadable.isEmpty())
+    FParts.Messages->ShowMsg({TMsgKind::mkInformation,
+                              texts::NumberNotRead(unreadable.join(QStringLiteral("\r\n"))),
+                              kHelpPreview, mbOK | mbHelp});
 }
 
 // ---- Files dropped ----------------------------------------------------------------------

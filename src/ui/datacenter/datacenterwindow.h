@@ -27,6 +27,7 @@ namespace quorvin {
 
 class ClipboardPort;
 class Collection;
+class MessageSink;
 class DcTreeView;
 class MainWindow;
 class NumberTrash;
@@ -41,6 +42,8 @@ struct TDataCenterParts {
   TapeSender* Sender = nullptr;
   PendingList* Pending = nullptr;
   const ClipboardPort* Clipboard = nullptr;
+  // The window's own boxes (centred on it).
+  MessageSink* Messages = nullptr;
   std::function<std::unique_ptr<SettingsStore>()> OpenSettings;
 };
 

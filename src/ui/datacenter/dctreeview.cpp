@@ -41,14 +41,13 @@ public:
     for (const QItemSelectionRange& range : selection)
       if (range.parent() == parent)
         kept.append(range);
-    if (!(command & Clear)) {
-      QItemSelection others;
-      for (const QItemSelectionRange& range : QItemSelectionModel::selection())
-        if (range.parent() != parent)
-          others.append(range);
-      if (!others.isEmpty())
-        QItemSelectionModel::select(others, Deselect);
-    }
+    // The selection is always of one level: anything selected elsewhere
+    // means starting afresh.
+    for (const QItemSelectionRange& range : QItemSelectionModel::selection())
+      if (range.parent() != parent) {
+        command |= Clear;
+        break;
+      }
     QItemSelectionModel::select(kept, command);
   }
 };

@@ -203,6 +203,7 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   parts.Sender = FSender.get();
   parts.Pending = &FPending;
   parts.Clipboard = &FClipboard;
+  parts.Messages = &FDcMessages;
   parts.OpenSettings = FEnv.OpenSettings;
   FDataCenter = std::make_unique<DataCenterWindow>(*this, std::move(parts));
   FDcMessages.SetAnchor(FDataCenter.get());

@@ -5,6 +5,7 @@
 #include "core/platform/docfile.h"
 #include "core/settings/settingsstore.h"
 #include "ui/common/filedialogs.h"
+#include "ui/datacenter/datacenterwindow.h"
 #include "ui/main/mainwindow.h"
 #include "ui/tape/tapeview.h"
 
@@ -618,6 +619,12 @@ private slots:
       if (Grid()->Picker()->isVisible() || Grid()->NumberEditor()->isVisible() ||
           Grid()->GridEditorFocused())
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      // Ctrl+Z on the grid opens the data center's trash; the user comes back.
+      if (FWin->DataCenter()->isVisible()) {
+        FWin->DataCenter()->hide();
+        FWin->activateWindow();
+        Grid()->setFocus();
+      }
       QCoreApplication::processEvents();
       if (!shownMatchesFresh())
         QFAIL(qPrintable("stale cells after: " + steps.mid(std::max(0, int(steps.size()) - 6)).join(" | ")));
