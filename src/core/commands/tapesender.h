@@ -19,6 +19,13 @@ class FileCommands;
 class TapeDocument;
 struct TDcNode;
 
+inline constexpr int kHelpOverwrite = 195;
+
+namespace texts {
+inline const QString OverwriteQuestion =
+    QStringLiteral("選択セルのデータを、上書きで消して良いですか？");
+} // namespace texts
+
 class TapeSender {
 public:
   // messages: the data center's boxes (AskOverwrite is centred on it).
@@ -28,14 +35,21 @@ public:
   // ---- Writing steps ---------------------------------------------------------
   // The question before occupied cells are overwritten; only Yes goes on.
   TMsgButton AskOverwrite();
+  // True when the cells FRow would write in row (its Use flags, taken
+  // columns) are free; otherwise asks AskOverwrite and answers false.
   bool CheckRowTarget(int row);
+  // True when the memo pane has no text at that line; otherwise as above.
   bool CheckMemoTarget(int index);
+  // The answer to the last AskOverwrite (Yes when none was needed since the
+  // last CheckSelectedRows).
+  TMsgButton LastAnswer() const { return FAnswer; }
   void PutMemoLine(int index, const QString& text);
   // Writes FRow (its Use flags, KeepCmd) into tape row r.
   void WriteRowToTape(int r);
   // The selected children (ascending) of one file or trash group.
   TMsgButton CheckSelectedRows(const TDcNode& parent, const std::vector<int>& selected);
-  void SendSelectedRows(const TDcNode& parent, const std::vector<int>& selected);
+  // False when the user kept the occupied cells (nothing was written).
+  bool SendSelectedRows(const TDcNode& parent, const std::vector<int>& selected);
   void WriteAllRows(const TDcNode& node);
 
   TMCMStr& Row() { return FRow; }
@@ -57,12 +71,24 @@ public:
   bool DInpLine(const TDcNode& node, const TDcNode* group, const std::vector<int>& selected);
 
 private:
+  bool CalcCellOccupied(int row) const;
+  static void PutLine(QStringList& lines, int index, const QString& text);
+  // FRow from a row node, with the columns that may be written.
+  void TakeRow(const TDcNode& node, bool left, bool num, bool right);
+  // The decimal-processing line's preset and code take over the tape's rules.
+  void AdoptDecimal(const TDcNode& node);
+  // Every row and memo line of a delete or paste group at its own place.
+  bool CheckGroupTarget(const TDcNode& group);
+  // Top row and calculator row of a restored calculation, by its PosCode.
+  void RestoreView(const TGroupTag& tag);
+
   TapeDocument& FDoc;
   CellEditing& FEditing;
   FileCommands& FFiles;
   MessageSink& FMessages;
   TMCMStr FRow;
   bool FKeepCmd = false;
+  TMsgButton FAnswer = mbYes;
 };
 
 } // namespace quorvin

@@ -381,6 +381,12 @@ void TapeDocument::EnterCell(int col, int row) {
   }
 }
 
+void TapeDocument::SetCurRow(int row) {
+  CommitTyping();
+  FCurRow = std::max(row, 1);
+  EnsureRows(0);
+}
+
 void TapeDocument::GoToRow(int row) { SetCurrentCell(FCurCol, row); }
 
 void TapeDocument::SetTopRow(int row) {

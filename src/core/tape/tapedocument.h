@@ -100,6 +100,10 @@ public:
   // calculator row and becomes FCurRow.
   void SetCurrentCell(int col, int row);
   void EnterCell(int col, int row);
+  // Makes row the calculator row without moving the grid's cursor, as a
+  // restored calculation puts it back where it was; a number being typed is
+  // finished first.
+  void SetCurRow(int row);
   // Whether the grid's own text editor may open on the current cell.
   bool GridEditing() const { return FGridEditing; }
   void SetGridEditing(bool on) { FGridEditing = on; }

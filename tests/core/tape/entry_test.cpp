@@ -112,6 +112,22 @@ TEST_F(Entry, DigitOnAFinishedNumberReopensIt) {
   EXPECT_EQ(Rows(2), (QStringList{"　|12", "＋|"}));
 }
 
+TEST_F(Entry, SetCurRowMovesTheCalculatorRowAndLeavesTheCursor) {
+  Type("12+3");
+  ASSERT_EQ(doc.CurRow(), 2);
+  doc.SetCurrentCell(1, 2);
+
+  doc.SetCurRow(1);
+
+  EXPECT_EQ(doc.CurRow(), 1);
+  EXPECT_EQ(doc.CurCol(), 1);
+  EXPECT_EQ(doc.CurCellRow(), 2);
+  EXPECT_EQ(doc.TypedLen(), 0); // the number on the row left is finished
+  EXPECT_EQ(Rows(2), (QStringList{"　|12", "＋|3"}));
+  doc.ReopenNumber();
+  EXPECT_EQ(doc.Typed(), "12");
+}
+
 TEST_F(Entry, BackspaceOnAReopenedLongNumber) {
   // The row holds the number it shows: 15 significant digits.
   doc.SetRowFromText("　", "123456789.123456789", 1);
