@@ -1,5 +1,7 @@
 #include "app/clicommands.h"
 
+#include "core/datacenter/collection.h"
+#include "core/datacenter/pendinglist.h"
 #include "core/decimal/decimalsettings.h"
 #include "core/decimal/roundrule.h"
 #include "core/documents/formula.h"
@@ -34,6 +36,14 @@ const char* const kUsage =
     "\n"
     "  eval FORMULA\n"
     "      work out a horizontal formula such as 12円×3個＋500 and print its answer.\n"
+    "\n"
+    "  total [--left WORD] [--right WORD] PATH...\n"
+    "      collect the calculation files (a folder gives its .csv files) as the data\n"
+    "      center does, each with its last number checked, and print the total's\n"
+    "      lines, the total line last. --left/--right first take every check off and\n"
+    "      then check the rows whose left or right memo is WORD. A second file of a\n"
+    "      name already collected is passed over. Exit status 1 when a file could\n"
+    "      not be read or no .csv file was found.\n"
     "\n"
     "  --help   show this text\n"
     "\n"
@@ -305,6 +315,79 @@ int Recalc(const QStringList& args, QTextStream& out, QTextStream& err) {
   return 0;
 }
 
+// The data center's boxes as lines: a box's line breaks become new lines.
+QString MessageLines(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  while (t.endsWith(u'\n'))
+    t.chop(1);
+  return t;
+}
+
+int Total(const QStringList& args, QTextStream& out, QTextStream& err) {
+  QStringList paths;
+  QString words[2]; // left, right
+  bool haveWord[2] = {false, false};
+  bool optionsEnded = false;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (optionsEnded) {
+      paths << a;
+    } else if (a == u"--") {
+      optionsEnded = true;
+    } else if (a == u"--left" || a == u"--right") {
+      if (i + 1 >= args.size())
+        return Usage(err, a + " needs a word");
+      const int side = a == u"--right" ? 1 : 0;
+      words[side] = args[++i];
+      haveWord[side] = true;
+      // The window offers the word commands only for a word that is there.
+      if (NormaliseWord(words[side]).isEmpty())
+        return Usage(err, a + " needs a word that is not blank");
+    } else if (a == u"--help") {
+      out << kUsage;
+      return 0;
+    } else if (a.startsWith(u"--")) {
+      return Usage(err, "unknown option " + a);
+    } else {
+      paths << a;
+    }
+  }
+  if (paths.isEmpty())
+    return Usage(err, "total needs a file or a folder");
+
+  MessageRecorder msgs;
+  PendingList pending(msgs);
+  Collection collection(msgs, pending);
+  // No one to answer questions: a second file of one name is told about.
+  collection.SetQuiet(true);
+  for (const QString& path : paths)
+    pending.AddPath(path);
+  if (pending.Pending().isEmpty()) {
+    err << texts::NoCsvFile << '\n';
+    return 1;
+  }
+  collection.CollectPending();
+  bool failed = false;
+  for (const TMsgRecord& m : msgs.Messages()) {
+    err << MessageLines(m.Text) << '\n';
+    failed = failed || m.Kind == TMsgKind::mkError;
+  }
+
+  if (haveWord[0] || haveWord[1]) {
+    collection.TickNone();
+    for (int side = 0; side < 2; ++side)
+      if (haveWord[side])
+        collection.TickByWord(side == 1, words[side]);
+  }
+  QStringList unreadable;
+  for (const QString& line : collection.BuildShukei(&unreadable))
+    out << line << '\n';
+  for (const QString& line : unreadable)
+    err << MessageLines(texts::NumberNotRead(line)) << '\n';
+  return failed ? 1 : 0;
+}
+
 } // namespace
 
 int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -316,7 +399,7 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 0;
   }
   const std::map<QString, std::function<int(const QStringList&, QTextStream&, QTextStream&)>>
-      commands{{"recalc", Recalc}, {"keys", Keys}, {"eval", Eval}};
+      commands{{"recalc", Recalc}, {"keys", Keys}, {"eval", Eval}, {"total", Total}};
   const auto it = commands.find(command);
   if (it == commands.end())
     return Usage(err, "unknown command " + command);

@@ -7,8 +7,12 @@ namespace quorvin {
 
 namespace {
 
-bool HasCheckBox(int state) { return state >= nsRowOn && state <= nsRowOffDim; }
-bool IsTicked(int state) { return state == nsRowOn || state == nsRowOnDim; }
+bool HasCheckBox(int state) {
+  return state >= nsRowOn && state <= nsRowOffDim;
+}
+bool IsTicked(int state) {
+  return state == nsRowOn || state == nsRowOnDim;
+}
 
 // The state of a row with this tick under a file in fileState.
 int RowState(bool ticked, int fileState) {
@@ -17,7 +21,9 @@ int RowState(bool ticked, int fileState) {
   return ticked ? nsRowOnDim : nsRowOffDim;
 }
 
-char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+char16_t AsciiLower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
 
 // Letter case counts only for ASCII letters: full-width letters are compared
 // as they stand.
@@ -147,8 +153,8 @@ void Collection::TickByWord(bool rightMemo, const QString& word) {
       const TDcNode& row = file.Children[size_t(c)];
       if (!HasCheckBox(row.State) || row.Row.Kind != TRowKind::rkTapeRow)
         continue;
-      const QString own = NormaliseWord(rightMemo ? RightField(row.Label, row.Row)
-                                                  : LeftField(row.Label, row.Row));
+      const QString own =
+          NormaliseWord(rightMemo ? RightField(row.Label, row.Row) : LeftField(row.Label, row.Row));
       if (SameWord(own, wanted)) {
         FTree.SetState(r, c, RowState(true, file.State));
         matched = true;

@@ -14,7 +14,9 @@ namespace quorvin {
 
 namespace {
 
-bool IsSeparator(char16_t c) { return c <= u' '; }
+bool IsSeparator(char16_t c) {
+  return c <= u' ';
+}
 
 // The collection's reading of a line into at most max fields (the rest are
 // counted, not kept). Returns the number of fields. Outside quotes a field
@@ -176,9 +178,11 @@ QStringList SplitCollectFields(QStringView line) {
 
 QString texts::DuplicateQuestion(const QString& name, const QString& keptDate,
                                  const QString& newDate) {
-  return QStringLiteral("「 ") + name + QStringLiteral(" 」ファイルのデータは、既にあります。\r\n\r\n") +
-         QStringLiteral("既存のファイルの更新日時は、") + keptDate + QStringLiteral(" ですが、\r\n") +
-         QStringLiteral("今回のファイルの更新日時は、") + newDate + QStringLiteral(" です。\r\n\r\n") +
+  return QStringLiteral("「 ") + name +
+         QStringLiteral(" 」ファイルのデータは、既にあります。\r\n\r\n") +
+         QStringLiteral("既存のファイルの更新日時は、") + keptDate +
+         QStringLiteral(" ですが、\r\n") + QStringLiteral("今回のファイルの更新日時は、") +
+         newDate + QStringLiteral(" です。\r\n\r\n") +
          QStringLiteral("今回のファイルを使って上書きしますか（はい/いいえ）？。\r\n\r\n");
 }
 
@@ -197,7 +201,9 @@ Collection::Collection(MessageSink& messages, PendingList& pending, QObject* par
       [this](const QString& fileName) { return FCollected.contains(KeyOf(fileName)); });
 }
 
-Collection::~Collection() { FPending.SetIsCollectedHook({}); }
+Collection::~Collection() {
+  FPending.SetIsCollectedHook({});
+}
 
 const Collection::TCollected* Collection::EntryOf(int root) const {
   if (root < 0 || root >= FTree.RootCount())
@@ -271,17 +277,13 @@ bool Collection::AskDuplicates(TPendingBatch& batch) {
     if (laterDuplicate)
       buttons |= mbNoToAll | mbYesToAll;
     switch (AskReplace(name, it->DateText, newDate, buttons)) {
-    case mbYes:
-      break;
-    case mbNo:
-      mark = TPendingMark::pmSkip;
-      break;
+    case mbYes: break;
+    case mbNo: mark = TPendingMark::pmSkip; break;
     case mbNoToAll:
       mark = TPendingMark::pmSkip;
       noToAll = true;
       break;
-    case mbYesToAll:
-      return true;
+    case mbYesToAll: return true;
     default:
       // Cancel, or the box closed some other way: nothing of the batch.
       return false;
@@ -300,9 +302,10 @@ void Collection::CollectPending() {
         continue;
       batch.Marks[size_t(i)] = TPendingMark::pmSkip;
       const QString& path = batch.Paths[i];
-      FMessages.ShowMsg({TMsgKind::mkInformation,
-                         texts::SameNamePassedOver(path, PathOf(RootOfName(QFileInfo(path).fileName()))),
-                         texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::DataCenterCorner});
+      FMessages.ShowMsg(
+          {TMsgKind::mkInformation,
+           texts::SameNamePassedOver(path, PathOf(RootOfName(QFileInfo(path).fileName()))),
+           texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::DataCenterCorner});
     }
   } else if (batch.DupCount > 0 && !AskDuplicates(batch)) {
     return;

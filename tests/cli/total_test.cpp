@@ -1,0 +1,111 @@
+#include "support/clirun.h"
+
+#include "core/documents/cp932text.h"
+#include "support/qtprint.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace quorvin::test {
+namespace {
+
+class CliTotal : public ::testing::Test {
+protected:
+  QTemporaryDir dir;
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  QString Write(const QString& name, const QStringList& rows) {
+    QStringList lines{"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>"};
+    lines += rows;
+    lines += QStringList{"<小数の処理>,,,", ",<000000000>,,", "<End>,,,"};
+    return WriteRaw(name, lines.join("\r\n") + "\r\n");
+  }
+  QString WriteRaw(const QString& name, const QString& text) {
+    const QString path = Path(name);
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(EncodeAnsi(text));
+    return path;
+  }
+};
+
+TEST_F(CliTotal, PrintsTheTotalOfEachFilesLastNumber) {
+  Write("m/one.csv", {"交通費,　,100,", ",＝,100,"});
+  Write("m/two.csv", {",　,250.5,"});
+  Write("m/note.txt", {",　,1,"});
+  const CliResult r = RunCli({"total", Path("m")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "　       100 one.csv\n"
+                   "＋     250.5 two.csv\n"
+                   "＝     350.5 2ファイル\n");
+}
+
+TEST_F(CliTotal, WordOptionsTakeEveryCheckOffFirst) {
+  const QString a =
+      Write("a.csv", {"交通費,　,100,Taxi", "食費,＋,20,", "交通費,＋,5,", ",＝,125,"});
+  const QString b = Write("b.csv", {"\"交通費　\",　,7,taxi"});
+  struct Case {
+    const char* rule;
+    QStringList options;
+    QString out;
+  };
+  const Case table[] = {
+      {"left word",
+       {"--left", "交通費"},
+       "　       100 a.csv\n＋         5 a.csv\n＋         7 b.csv\n＝       112 3ファイル\n"},
+      {"right word, ASCII case ignored",
+       {"--right", "TAXI"},
+       "　       100 a.csv\n＋         7 b.csv\n＝       107 2ファイル\n"},
+      {"a word that matches nothing leaves no check",
+       {"--left", "家賃"},
+       "＝         0 0ファイル\n"},
+  };
+  for (const Case& c : table) {
+    const CliResult r = RunCli(QStringList{"total"} + c.options + QStringList{a, b});
+    EXPECT_EQ(r.status, 0) << c.rule;
+    EXPECT_EQ(r.out, c.out) << c.rule;
+  }
+}
+
+TEST_F(CliTotal, ReportsProblemsOnStandardErrorAndGoesOn) {
+  Write("x/a.csv", {",　,1,"});
+  Write("y/a.csv", {",　,2,"});
+  WriteRaw("y/bad.csv", "not a calculation\r\n");
+  Write("y/c.csv", {",　,abc,"});
+
+  CliResult r = RunCli({"total", Path("x"), Path("y")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "　         1 a.csv\n＋       abc c.csv\n＝         1 2ファイル\n");
+  EXPECT_EQ(r.err, Path("y/a.csv") + " ファイルは、同じ名前の " + Path("x/a.csv") +
+                       " を集めたので、省きます。\n"
+                       "bad.csv ファイルは違います。\n"
+                       "数値として読めないので、０として集計しました。\n"
+                       "＋       abc c.csv\n");
+
+  r = RunCli({"total", Path("x"), Path("y/c.csv")});
+  EXPECT_EQ(r.status, 0);
+
+  r = RunCli({"total", Path("y/missing.csv"), Path("x/none.txt")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "ＣＳＶファイルが有りませんでした。\n");
+}
+
+TEST_F(CliTotal, RefusesMissingArguments) {
+  for (const QStringList& args :
+       {QStringList{"total"}, QStringList{"total", "--left"},
+        QStringList{"total", "--right", "　 ", "x"}, QStringList{"total", "--top", "x"}}) {
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains("usage: quorvin-cli")) << args.join(' ').toStdString();
+  }
+  EXPECT_TRUE(RunCli({"--help"}).out.contains("total [--left WORD] [--right WORD] PATH..."));
+}
+
+} // namespace
+} // namespace quorvin::test

@@ -1,0 +1,587 @@
+#include "core/datacenter/collection.h"
+
+#include "core/documents/cp932text.h"
+#include "core/platform/fileaccess.h"
+#include "support/qtprint.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+#include <tuple>
+
+namespace quorvin {
+namespace {
+
+// Answers confirmations from a script (Cancel when it runs out) and every
+// other box with a fixed button; keeps every box in order.
+class ScriptedSink : public MessageSink {
+public:
+  TMsgButton ShowMsg(const TMsgRecord& msg) override {
+    Messages.push_back(msg);
+    if (msg.Kind == TMsgKind::mkConfirmation) {
+      if (Answers.empty())
+        return mbCancel;
+      const TMsgButton a = Answers.front();
+      Answers.pop_front();
+      return a;
+    }
+    return OtherAnswer;
+  }
+  std::vector<TMsgRecord> Messages;
+  std::deque<TMsgButton> Answers;
+  TMsgButton OtherAnswer = mbOK;
+};
+
+// The arguments of every emission of one signal.
+template <typename... Args> struct Emissions {
+  std::vector<std::tuple<std::decay_t<Args>...>> All;
+  int count() const { return int(All.size()); }
+};
+template <typename Obj, typename... Args>
+std::shared_ptr<Emissions<Args...>> Watch(Obj* obj, void (Obj::*signal)(Args...)) {
+  auto e = std::make_shared<Emissions<Args...>>();
+  QObject::connect(obj, signal, [e](Args... a) { e->All.emplace_back(a...); });
+  return e;
+}
+
+QString Date(const QDateTime& t) {
+  return t.toString(QStringLiteral("yyyy年MM月dd日 HH時mm分ss秒"));
+}
+
+class CollectionTest : public testing::Test {
+protected:
+  QTemporaryDir dir;
+  ScriptedSink msgs;
+  PendingList pending{msgs};
+  Collection coll{msgs, pending};
+  const QDateTime t1{QDate(2024, 1, 2), QTime(3, 4, 5)};
+  const QDateTime t2{QDate(2025, 11, 30), QTime(23, 59, 58)};
+
+  QString Path(const QString& name) const { return dir.filePath(name); }
+
+  // A calculation file as the program writes it, with the given raw lines.
+  QString Write(const QString& name, const QStringList& rows, const QStringList& memo = {},
+                const QString& decimal = "標準,<000000000>,,", const QDateTime& modified = {}) {
+    QStringList lines{"<Quorvin作成>,,,", "<メモ>,,,"};
+    lines += memo;
+    lines << "<メモ>,<命令>,<数値>,<メモ>";
+    lines += rows;
+    lines << "<小数の処理>,,," << decimal << "<End>,,,";
+    return WriteRaw(name, lines.join("\r\n") + "\r\n", modified.isValid() ? modified : t1);
+  }
+  QString WriteRaw(const QString& name, const QString& text, const QDateTime& modified) {
+    const QString path = Path(name);
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(EncodeAnsi(text));
+    f.close(); // written out before the time is set
+    SetTime(path, modified);
+    return path;
+  }
+  static void SetTime(const QString& path, const QDateTime& t) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+  }
+
+  void Collect(const QStringList& paths) {
+    for (const QString& p : paths)
+      pending.AddPath(p);
+    coll.CollectPending();
+  }
+  QStringList Labels(int root) const {
+    QStringList out;
+    for (const TDcNode& c : coll.Tree().Root(root).Children)
+      out << c.Label;
+    return out;
+  }
+  std::vector<int> States(int root) const {
+    std::vector<int> out;
+    for (const TDcNode& c : coll.Tree().Root(root).Children)
+      out.push_back(c.State);
+    return out;
+  }
+  QStringList RootLabels() const {
+    QStringList out;
+    for (int r = 0; r < coll.Tree().RootCount(); ++r)
+      out << coll.Tree().Root(r).Label;
+    return out;
+  }
+};
+
+TEST(SplitCollectFields, EndsUnquotedFieldsAtCommasBlanksAndControls) {
+  struct Case {
+    const char* rule;
+    QString line;
+    QStringList fields;
+  };
+  const Case table[] = {
+      {"commas", "a,b,,d", {"a", "b", "", "d"}},
+      {"a trailing comma gives an empty last field", ",,,", {"", "", "", ""}},
+      {"a blank ends a field, blanks around commas are skipped",
+       "a b , c,\td",
+       {"a", "b", "c", "d"}},
+      {"leading blanks are skipped", "  x,y", {"x", "y"}},
+      {"quotes keep commas and blanks, a doubled quote is one",
+       "\"a, b\",\"say \"\"hi\"\"\",z",
+       {"a, b", "say \"hi\"", "z"}},
+      {"a full-width space is no separator", "交通　費,＋", {"交通　費", "＋"}},
+      {"an unclosed quote runs to the end", "\"open, end", {"open, end"}},
+      {"an empty line has no fields", "", {}},
+  };
+  for (const Case& c : table)
+    EXPECT_EQ(SplitCollectFields(c.line), c.fields) << c.rule;
+}
+
+TEST(ReadShukeiNumber, ReadsPlainAndHandEditedNumbers) {
+  struct Case {
+    QString field;
+    bool ok;
+    long double value;
+  };
+  const Case table[] = {
+      {"  12.5 ", true, 12.5L},       {"1,234,567.25", true, 1234567.25L},
+      {"１２．５", true, 12.5L},      {"－３", true, -3.0L},
+      {"-0.000000001", true, -1e-9L}, {"abc", false, 0.0L},
+      {"1.2.3", false, 0.0L},         {"", false, 0.0L},
+      {"12円", false, 0.0L},
+  };
+  for (const Case& c : table) {
+    long double v = -1;
+    EXPECT_EQ(ReadShukeiNumber(c.field, v), c.ok) << c.field.toStdString();
+    EXPECT_EQ(v, c.value) << c.field.toStdString();
+  }
+}
+
+TEST(NormaliseWord, FullWidthSpaceIsTwoBlanksAndEndsAreTrimmed) {
+  EXPECT_EQ(NormaliseWord(u"　交通　費\t "), "交通  費");
+  EXPECT_EQ(NormaliseWord(u" \x01"), "");
+}
+
+TEST_F(CollectionTest, CollectsAFolderIntoFileNodesWithMemoLinesRowsAndTheDecimalLine) {
+  const QString a = Write("in/a.csv", {"品代,　,12.5,右", ",＋,3,", "只のメモ,,,", ",＝,15.5,合計"},
+                          {"月次", "\"two words\",,,"});
+  const QString b = Write("in/b.CSV", {",　,7,"});
+  Write("in/c.txt", {",　,9,"});
+  const auto folder = Watch(&coll, &Collection::startFolderChanged);
+  const auto files = Watch(&coll, &Collection::filesAddedOrRemoved);
+  const auto shown = Watch(&coll.Tree(), &DcTree::showNode);
+
+  Collect({Path("in")});
+
+  EXPECT_TRUE(msgs.Messages.empty());
+  ASSERT_EQ(coll.Tree().RootCount(), 2);
+  EXPECT_EQ(RootLabels(), (QStringList{"a.csv → 15.5", "b.CSV → 7"}));
+  const TDcNode& file = coll.Tree().Root(0);
+  EXPECT_EQ(file.State, nsFileOn);
+  EXPECT_EQ(file.Group.PosCode, 10);
+  EXPECT_EQ(file.Group.RowCount, 4);
+  const QString nine(9, u' ');
+  EXPECT_EQ(Labels(0),
+            (QStringList{"月次", "two words", "[1] 品代     　 12.5 右", "[2] " + nine + "＋  3   ",
+                         "[3] 只のメモ" + nine, "[4] " + nine + "＝ 15.5 合計",
+                         "小数の処理 標準 <000000000>"}));
+  EXPECT_EQ(States(0), (std::vector<int>{nsNoCheck, nsNoCheck, nsRowOff, nsRowOff, nsNoCheck,
+                                         nsRowOn, nsNoCheck}));
+  EXPECT_EQ(file.Children[1].Row.Kind, TRowKind::rkMemoLine);
+  EXPECT_EQ(file.Children[1].Row.Index, 1);
+  EXPECT_EQ(file.Children[6].Row.Kind, TRowKind::rkDecimal);
+  EXPECT_EQ(file.Children[6].Row.Index, 2);
+  // Each row comes apart again into what the file holds.
+  const TMCMStr row = ParseRowLabel(file.Children[2].Label, file.Children[2].Row);
+  EXPECT_EQ(row.LeftMemo, "品代");
+  EXPECT_EQ(row.CmdText, "　");
+  EXPECT_EQ(row.NumText, "12.5");
+  EXPECT_EQ(row.RightMemo, "右");
+
+  EXPECT_EQ(coll.PathOf(0), a);
+  EXPECT_EQ(coll.PathOf(1), b);
+  EXPECT_EQ(coll.FileNameOf(1), "b.CSV");
+  ASSERT_EQ(folder->count(), 1);
+  EXPECT_EQ(std::get<0>(folder->All[0]), Path("in"));
+  EXPECT_EQ(files->count(), 1);
+  ASSERT_EQ(shown->count(), 1);
+  EXPECT_EQ(std::get<0>(shown->All[0]), coll.Tree().IndexOf(1));
+  EXPECT_TRUE(pending.Pending().isEmpty());
+}
+
+TEST_F(CollectionTest, FilesWithoutRowsOrWithABlankInTheirNameAreCollectedWhole) {
+  const QString empty = Write("empty.csv", {}, {"メモだけ"});
+  const QString blank = Write("my file.csv", {",　,5,"});
+  Collect({empty, blank});
+  ASSERT_EQ(coll.Tree().RootCount(), 2);
+  EXPECT_EQ(RootLabels(), (QStringList{"empty.csv →", "my file.csv → 5"}));
+  EXPECT_EQ(Labels(0), (QStringList{"メモだけ", "小数の処理 標準 <000000000>"}));
+  EXPECT_EQ(coll.Tree().Root(0).Group.RowCount, 0);
+  EXPECT_EQ(coll.BuildShukei().first(), "　         5 my file.csv");
+  coll.Delete({1});
+  EXPECT_EQ(RootLabels(), QStringList{"empty.csv →"});
+}
+
+TEST_F(CollectionTest, ALeftMemoOf231ColumnsLeavesTheRowsOutWithAMessage) {
+  const QString ok = Write("ok.csv", {QString(230, 'a') + ",　,1,", ",＋,2,"});
+  const QString wide = Write("wide.csv", {QString(115, u'漢') + "a,　,1,", ",＋,2,"});
+  Collect({ok, wide});
+  ASSERT_EQ(coll.Tree().RootCount(), 2);
+  EXPECT_EQ(coll.Tree().Root(0).Children.size(), 3u);
+  EXPECT_EQ(RootLabels(), (QStringList{"ok.csv → 2", "wide.csv →"}));
+  EXPECT_EQ(Labels(1), QStringList{"小数の処理 標準 <000000000>"});
+  EXPECT_EQ(coll.Tree().Root(1).Group.RowCount, 2);
+  ASSERT_EQ(msgs.Messages.size(), 1u);
+  const TMsgRecord& m = msgs.Messages[0];
+  EXPECT_EQ(m.Kind, TMsgKind::mkInformation);
+  EXPECT_EQ(m.Text, "wide.csv の左メモが長過ぎるので、表は省きます。");
+  EXPECT_EQ(m.HelpContext, 190);
+  EXPECT_EQ(m.Buttons, mbOK | mbHelp);
+  EXPECT_EQ(m.Place, TMsgPlace::MainWindowCorner);
+}
+
+TEST_F(CollectionTest, UnreadableAndForeignFilesAreReportedAndAbortEndsTheBatch) {
+  const QString gone = Write("a.csv", {",　,1,"});
+  const QString foreign = WriteRaw("b.csv", "x,y\r\n", t1);
+  const QString good = Write("c.csv", {",　,3,"});
+  const QString alsoForeign = WriteRaw("d.csv", "", t1);
+  for (const QString& p : {gone, foreign, good, alsoForeign})
+    pending.AddPath(p);
+  ASSERT_TRUE(QFile::remove(gone));
+  coll.CollectPending();
+
+  ASSERT_EQ(msgs.Messages.size(), 3u);
+  EXPECT_TRUE(msgs.Messages[0].Text.startsWith("a.csv ファイルが読めません。"));
+  EXPECT_GT(msgs.Messages[0].Text.size(), QString("a.csv ファイルが読めません。").size());
+  EXPECT_EQ(msgs.Messages[1].Text, "b.csv ファイルは違います。");
+  EXPECT_EQ(msgs.Messages[2].Text, "d.csv ファイルは違います。");
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(msgs.Messages[i].Kind, TMsgKind::mkError);
+    EXPECT_EQ(msgs.Messages[i].HelpContext, 190);
+    EXPECT_EQ(msgs.Messages[i].Place, TMsgPlace::DataCenterCorner);
+  }
+  // Only the last pending path offers no Abort.
+  EXPECT_EQ(msgs.Messages[0].Buttons, mbOK | mbAbort | mbHelp);
+  EXPECT_EQ(msgs.Messages[2].Buttons, mbOK | mbHelp);
+  EXPECT_EQ(RootLabels(), QStringList{"c.csv → 3"});
+
+  coll.Clear();
+  msgs.Messages.clear();
+  msgs.OtherAnswer = mbAbort;
+  Collect({foreign, good});
+  EXPECT_EQ(msgs.Messages.size(), 1u);
+  EXPECT_TRUE(coll.Tree().IsEmpty());
+}
+
+TEST_F(CollectionTest, AnUnchangedFileCollectedAgainIsSkippedWithoutAQuestion) {
+  const QString a = Write("a.csv", {",　,1,"});
+  Collect({a});
+  coll.ClickCheck(0, -1, true);
+  Collect({a});
+  EXPECT_TRUE(msgs.Messages.empty());
+  EXPECT_EQ(coll.Tree().Root(0).State, nsFileOff); // the node was left alone
+}
+
+TEST_F(CollectionTest, AChangedFileIsAskedAboutWithBothDatesAndYesRebuildsItInPlace) {
+  const QString a = Write("a.csv", {",　,1,", ",＋,2,"});
+  const QString b = Write("b.csv", {",　,9,"});
+  Collect({a, b});
+  coll.ClickCheck(0, -1, true);
+  Write("a.csv", {",　,1,", ",＋,2,", ",＋,30,"}, {}, "標準,<000000000>,,", t2);
+
+  msgs.Answers = {mbNo};
+  Collect({a});
+  ASSERT_EQ(msgs.Messages.size(), 1u);
+  EXPECT_EQ(RootLabels(), (QStringList{"a.csv →", "b.csv → 9"}));
+
+  msgs.Answers = {mbYes};
+  Collect({a});
+  ASSERT_EQ(msgs.Messages.size(), 2u);
+  const TMsgRecord& q = msgs.Messages[1];
+  EXPECT_EQ(q.Kind, TMsgKind::mkConfirmation);
+  EXPECT_EQ(q.Text,
+            "「 a.csv 」ファイルのデータは、既にあります。\r\n\r\n既存のファイルの更新日時は、" +
+                Date(t1) + " ですが、\r\n今回のファイルの更新日時は、" + Date(t2) +
+                " です。\r\n\r\n今回のファイルを使って上書きしますか（はい/いいえ）？。\r\n\r\n");
+  EXPECT_EQ(q.Buttons, mbYes | mbNo | mbCancel);
+  EXPECT_EQ(q.HelpContext, 190);
+  EXPECT_EQ(q.Place, TMsgPlace::DataCenterCorner);
+  // In place, checked afresh with its last number.
+  EXPECT_EQ(RootLabels(), (QStringList{"a.csv → 30", "b.csv → 9"}));
+  EXPECT_EQ(States(0), (std::vector<int>{nsRowOff, nsRowOff, nsRowOn, nsNoCheck}));
+  EXPECT_EQ(coll.Tree().Root(0).State, nsFileOn);
+}
+
+TEST_F(CollectionTest, SeveralChangedDuplicatesOfferToAllButtonsUntilTheLast) {
+  QStringList paths;
+  for (const char* n : {"a.csv", "b.csv", "c.csv"})
+    paths << Write(n, {",　,1,"});
+  Collect(paths);
+
+  struct Case {
+    const char* rule;
+    std::deque<TMsgButton> answers;
+    int questions;
+    QStringList labels;
+  };
+  const Case table[] = {
+      {"No each time asks all three",
+       {mbNo, mbNo, mbNo},
+       3,
+       {"a.csv → 1", "b.csv → 1", "c.csv → 1"}},
+      {"Yes to All asks no more and replaces the rest",
+       {mbNo, mbYesToAll},
+       2,
+       {"a.csv → 1", "b.csv → 2", "c.csv → 2"}},
+      {"No to All asks no more and keeps the rest",
+       {mbYes, mbNoToAll},
+       2,
+       {"a.csv → 2", "b.csv → 1", "c.csv → 1"}},
+  };
+  for (const Case& c : table) {
+    coll.Clear();
+    for (const QString& p : paths)
+      Write(QFileInfo(p).fileName(), {",　,1,"});
+    Collect(paths);
+    for (const QString& p : paths)
+      Write(QFileInfo(p).fileName(), {",　,2,"}, {}, "標準,<000000000>,,", t2);
+    msgs.Messages.clear();
+    msgs.Answers = c.answers;
+    Collect(paths);
+    ASSERT_EQ(int(msgs.Messages.size()), c.questions) << c.rule;
+    EXPECT_EQ(msgs.Messages[0].Buttons, mbYes | mbNo | mbCancel | mbNoToAll | mbYesToAll) << c.rule;
+    if (c.questions == 3) {
+      EXPECT_EQ(msgs.Messages[2].Buttons, mbYes | mbNo | mbCancel) << c.rule;
+    }
+    EXPECT_EQ(RootLabels(), c.labels) << c.rule;
+  }
+}
+
+TEST_F(CollectionTest, CancelCollectsNothingOfTheBatchAndKeepsTheStartFolder) {
+  const QString a = Write("a.csv", {",　,1,"});
+  Collect({a});
+  Write("a.csv", {",　,2,"}, {}, "標準,<000000000>,,", t2);
+  const QString n = Write("new/n.csv", {",　,5,"});
+  const auto folder = Watch(&coll, &Collection::startFolderChanged);
+  const auto files = Watch(&coll, &Collection::filesAddedOrRemoved);
+  msgs.Answers = {mbCancel};
+  Collect({a, n});
+  EXPECT_EQ(msgs.Messages.size(), 1u);
+  EXPECT_EQ(RootLabels(), QStringList{"a.csv → 1"});
+  EXPECT_EQ(folder->count(), 0);
+  EXPECT_EQ(files->count(), 0);
+  EXPECT_TRUE(pending.Pending().isEmpty());
+  EXPECT_EQ(pending.DupCount(), 0);
+}
+
+TEST_F(CollectionTest, TwoFilesOfOneNameInOneBatchAskAboutTheSecond) {
+  const QString x = Write("x/a.csv", {",　,1,"});
+  const QString y = Write("y/A.csv", {",　,2,"});
+  struct Case {
+    TMsgButton answer;
+    QString path;
+    QString label;
+  };
+  for (const Case& c : {Case{mbNo, x, "a.csv → 1"}, Case{mbYes, y, "A.csv → 2"}}) {
+    coll.Clear();
+    msgs.Messages.clear();
+    msgs.Answers = {c.answer};
+    Collect({y, x});
+    // Asked although both dates are equal: it is another file.
+    ASSERT_EQ(msgs.Messages.size(), 1u);
+    EXPECT_EQ(msgs.Messages[0].Text, texts::DuplicateQuestion("A.csv", Date(t1), Date(t1)));
+    EXPECT_EQ(msgs.Messages[0].Buttons, mbYes | mbNo);
+    ASSERT_EQ(coll.Tree().RootCount(), 1);
+    EXPECT_EQ(coll.PathOf(0), c.path);
+    EXPECT_EQ(RootLabels(), QStringList{c.label});
+  }
+  // Reload acts on the file the node shows.
+  SetTime(y, t2);
+  msgs.Messages.clear();
+  msgs.Answers = {mbYes};
+  coll.Reload(0);
+  ASSERT_EQ(msgs.Messages.size(), 1u);
+  EXPECT_EQ(msgs.Messages[0].Text, texts::DuplicateQuestion("A.csv", Date(t1), Date(t2)));
+}
+
+TEST_F(CollectionTest, QuietCollectingPassesOverASecondFileOfOneName) {
+  const QString x = Write("x/a.csv", {",　,1,"});
+  const QString y = Write("y/a.csv", {",　,2,"});
+  coll.SetQuiet(true);
+  Collect({x, y});
+  ASSERT_EQ(msgs.Messages.size(), 1u);
+  EXPECT_EQ(msgs.Messages[0].Kind, TMsgKind::mkInformation);
+  EXPECT_EQ(msgs.Messages[0].Text, texts::SameNamePassedOver(y, x));
+  EXPECT_EQ(RootLabels(), QStringList{"a.csv → 1"});
+}
+
+TEST_F(CollectionTest, StaleFilesAreMarkedAndReloadTakesThemInAgain) {
+  const QString a = Write("a.csv", {",　,1,"});
+  const QString b = Write("b.csv", {",　,2,"});
+  Collect({a, b});
+  coll.CheckStale();
+  EXPECT_FALSE(coll.Tree().Root(0).Stale);
+
+  // Changed within the same second: the date text alone would not tell.
+  Write("a.csv", {",　,100,"}, {}, "標準,<000000000>,,", t1);
+  ASSERT_TRUE(QFile::remove(b));
+  coll.CheckStale();
+  EXPECT_TRUE(coll.Tree().Root(0).Stale);
+  EXPECT_TRUE(coll.Tree().Root(1).Stale);
+
+  msgs.Answers = {mbYes};
+  coll.Reload(0);
+  EXPECT_EQ(msgs.Messages.size(), 1u);
+  EXPECT_FALSE(coll.Tree().Root(0).Stale);
+  EXPECT_EQ(coll.Tree().Root(0).Label, "a.csv → 100");
+
+  // A file that is gone: nothing is added, nothing collected, the node stays.
+  msgs.Messages.clear();
+  const auto folder = Watch(&coll, &Collection::startFolderChanged);
+  coll.Reload(1);
+  EXPECT_TRUE(msgs.Messages.empty());
+  EXPECT_EQ(folder->count(), 0);
+  EXPECT_EQ(RootLabels(), (QStringList{"a.csv → 100", "b.csv → 2"}));
+  EXPECT_TRUE(coll.Tree().Root(1).Stale);
+}
+
+TEST_F(CollectionTest, MovingSortingAndDeletingKeepEachNodeOnItsOwnFile) {
+  const QString a = Write("a.csv", {",　,1,"});
+  const QString b = Write("b.csv", {",　,2,"});
+  const QString c = Write("c.csv", {",　,3,"});
+  Collect({a, b, c});
+  coll.MoveFile(2, 0);
+  EXPECT_EQ(RootLabels(), (QStringList{"c.csv → 3", "a.csv → 1", "b.csv → 2"}));
+  EXPECT_EQ(coll.PathOf(0), c);
+  EXPECT_EQ(coll.RootOfName("C.CSV"), 0);
+  coll.MoveFile(0, 3);
+  EXPECT_EQ(coll.PathOf(2), c);
+  coll.MoveFile(2, 0);
+  coll.Sort();
+  EXPECT_EQ(RootLabels(), (QStringList{"a.csv → 1", "b.csv → 2", "c.csv → 3"}));
+  EXPECT_EQ(coll.PathOf(2), c);
+
+  const auto files = Watch(&coll, &Collection::filesAddedOrRemoved);
+  coll.Delete({2, 0});
+  EXPECT_EQ(files->count(), 1);
+  EXPECT_EQ(RootLabels(), QStringList{"b.csv → 2"});
+  EXPECT_EQ(coll.PathOf(0), b);
+  EXPECT_EQ(coll.RootOfName("a.csv"), -1);
+  // A deleted file's name is free again: no question.
+  Collect({a});
+  EXPECT_TRUE(msgs.Messages.empty());
+  EXPECT_EQ(coll.PathOf(1), a);
+}
+
+class ChecksTest : public CollectionTest {
+protected:
+  void SetUp() override {
+    Write("f.csv", {"交通　費,　,12.5,Taxi", "\"交通  費\",＋,3,fare", "食費,＋,40,"});
+    Write("g.csv",
+          {"\"交通 費\",　,7,TAXI", "ＴＡＸＩ,＋,8,ＴＡＸＩ", "交通　費,＋,100,", "メモだけ,,,"});
+    Collect({Path("f.csv"), Path("g.csv")});
+  }
+};
+
+TEST_F(ChecksTest, TheBuiltTotalListsCheckedNumbersWithTheirAlignmentBlanks) {
+  coll.TickNone();
+  EXPECT_EQ(coll.BuildShukei(), QStringList{"＝         0 0ファイル"});
+  EXPECT_EQ(RootLabels(), (QStringList{"f.csv →", "g.csv →"}));
+  coll.ClickCheck(0, 0, true);
+  coll.ClickCheck(0, 1, true);
+  EXPECT_EQ(RootLabels()[0], "f.csv → 12.5  3  ");
+  EXPECT_EQ(coll.BuildShukei(),
+            (QStringList{"　      12.5 f.csv", "＋       3   f.csv", "＝      15.5 2ファイル"}));
+}
+
+TEST_F(ChecksTest, UnTickingAFileTakesItsRowsOutAndTickingBringsThemBack) {
+  coll.TickByWord(false, "交通　費");
+  EXPECT_EQ(States(0), (std::vector<int>{nsRowOn, nsRowOn, nsRowOn, nsNoCheck}));
+  coll.ClickCheck(0, -1, false); // a right click changes no tick
+  EXPECT_EQ(coll.Tree().Root(0).State, nsFileOn);
+  coll.ClickCheck(0, -1, true);
+  EXPECT_EQ(coll.Tree().Root(0).State, nsFileOff);
+  EXPECT_EQ(States(0), (std::vector<int>{nsRowOnDim, nsRowOnDim, nsRowOnDim, nsNoCheck}));
+  EXPECT_EQ(RootLabels()[0], "f.csv →");
+  EXPECT_EQ(coll.BuildShukei().size(), 2); // g's tick and the total
+  coll.ClickCheck(0, 1, true);             // a dim row toggles 5 → 6
+  EXPECT_EQ(States(0)[1], nsRowOffDim);
+  coll.ClickCheck(0, -1, true);
+  EXPECT_EQ(States(0), (std::vector<int>{nsRowOn, nsRowOff, nsRowOn, nsNoCheck}));
+  EXPECT_EQ(RootLabels()[0], "f.csv → 12.5 40  ");
+}
+
+TEST_F(ChecksTest, WordCommandsMatchNormalisedWordsAndAsciiCaseAcrossFiles) {
+  QString left, number, right;
+  coll.RowWords(0, 0, left, number, right);
+  EXPECT_EQ(left, "交通  費");
+  EXPECT_EQ(number, "12.5");
+  EXPECT_EQ(right, "Taxi");
+  coll.RowWords(0, -1, left, number, right);
+  EXPECT_EQ(left + number + right, "");
+
+  coll.TickNone();
+  coll.TickByWord(false, "交通  費");
+  // "交通 費" (one blank) is another word.
+  EXPECT_EQ(States(0), (std::vector<int>{nsRowOn, nsRowOn, nsRowOff, nsNoCheck}));
+  EXPECT_EQ(States(1), (std::vector<int>{nsRowOff, nsRowOff, nsRowOn, nsNoCheck, nsNoCheck}));
+
+  coll.TickNone();
+  coll.TickByWord(true, "taxi");
+  // Full-width letters are not folded.
+  EXPECT_EQ(States(0), (std::vector<int>{nsRowOn, nsRowOff, nsRowOff, nsNoCheck}));
+  EXPECT_EQ(States(1), (std::vector<int>{nsRowOn, nsRowOff, nsRowOff, nsNoCheck, nsNoCheck}));
+  EXPECT_EQ(RootLabels(), (QStringList{"f.csv → 12.5", "g.csv →   7"}));
+}
+
+TEST_F(ChecksTest, LastNumbersSkipAMemoOnlyLastRow) {
+  coll.TickNone();
+  coll.TickLastNumbers();
+  EXPECT_EQ(States(1), (std::vector<int>{nsRowOff, nsRowOff, nsRowOn, nsNoCheck, nsNoCheck}));
+  EXPECT_EQ(States(0), (std::vector<int>{nsRowOff, nsRowOff, nsRowOn, nsNoCheck}));
+}
+
+TEST_F(CollectionTest, TotalsOfTheTwoFilesExample) {
+  Write("one.csv", {",　,100,"});
+  Write("two.csv", {",　,250.5,"});
+  Collect({Path("one.csv"), Path("two.csv")});
+  EXPECT_EQ(coll.BuildShukei(), (QStringList{"　       100 one.csv", "＋     250.5 two.csv",
+                                             "＝     350.5 2ファイル"}));
+}
+
+TEST_F(CollectionTest, NumbersThatDoNotReadAreListedAddZeroAndAreReported) {
+  Write("h.csv", {",　,\"1,234.5\",", ",＋,１２,", ",＋,abc,"});
+  Collect({Path("h.csv")});
+  coll.TickLastNumbers();
+  coll.ClickCheck(0, 0, true);
+  coll.ClickCheck(0, 1, true);
+  QStringList unreadable;
+  const QStringList lines = coll.BuildShukei(&unreadable);
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines.last(), "＝    1246.5 3ファイル");
+  EXPECT_EQ(unreadable, QStringList{lines[2]});
+}
+
+TEST_F(CollectionTest, AThousandFilesInOneBatch) {
+  for (int i = 0; i < 1000; ++i)
+    Write(QStringLiteral("many/f%1.csv").arg(i, 4, 10, QChar(u'0')),
+          {",　,0.1,", QStringLiteral(",＋,%1,").arg(i), ",＝,,"});
+  Collect({Path("many")});
+  EXPECT_TRUE(msgs.Messages.empty());
+  ASSERT_EQ(coll.Tree().RootCount(), 1000);
+  EXPECT_EQ(coll.Tree().Root(999).Label, "f0999.csv → 999");
+  EXPECT_EQ(coll.PathOf(500), Path("many/f0500.csv"));
+  const QStringList lines = coll.BuildShukei();
+  ASSERT_EQ(lines.size(), 1001);
+  EXPECT_EQ(lines.last(), "＝    499500 1000ファイル");
+  coll.TickByWord(false, ""); // an empty word ticks nothing
+  coll.TickNone();
+  coll.TickLastNumbers();
+  coll.ClickCheck(7, -1, true);
+  EXPECT_EQ(coll.BuildShukei().last(), "＝    499493 999ファイル");
+}
+
+} // namespace
+} // namespace quorvin
