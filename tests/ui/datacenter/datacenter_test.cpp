@@ -201,7 +201,10 @@ private slots:
     Dc()->Action(command)->trigger();
     QCOMPARE(Number(Doc(), 2), QString("2"));
     QCOMPARE(Number(Doc(), 3), QString("3"));
-    QCOMPARE(Number(Doc(), 4), QString("6"));
+    QCOMPARE(Doc().Label(3), QStringLiteral("＋"));
+    // Into selected cells the first row keeps the emptied row's (no) command
+    // and starts anew; back to where it was, the whole calculation returns.
+    QCOMPARE(Number(Doc(), 4), command == "ActDInpLine" ? QString("5") : QString("6"));
     QTRY_VERIFY(Grid()->hasFocus());
     QCOMPARE(trash.RootCount(), 1); // putting back keeps the entry
   }
