@@ -65,7 +65,7 @@ protected:
       opened << path;
       doc.OpenCalcFile(path);
     });
-    pending.SetCollectHook([this](const QStringList& paths) { collected += paths; });
+    pending.SetCollectHook([this] { collected += pending.TakeBatch().Paths; });
   }
 
   QString Path(const QString& name) const { return dir.filePath(name); }
