@@ -412,7 +412,10 @@ void DataCenterWindow::ReadSettings() {
   const QString fa = QString::fromLatin1(kSectionMain);
   FOffsetTop = store->ReadInteger(fa, "Nd_T", 40);
   FOffsetLeft = store->ReadInteger(fa, "Nd_L", 40);
-  resize(std::max(store->ReadInteger(fa, "Nd_W", kDesignWidth), 120),
+  // The designed width, or as much more as the trash's tool bar needs in
+  // this platform's fonts to show all its buttons.
+  const int designWidth = std::max(kDesignWidth, FTrashBar->sizeHint().width() + 12);
+  resize(std::max(store->ReadInteger(fa, "Nd_W", designWidth), 120),
          std::max(store->ReadInteger(fa, "Nd_H", kDesignHeight), 120));
   FTrashBoxHeight = store->ReadInteger(fa, "Nd_KH", 235);
   SetTreeFontSize(std::clamp(store->ReadInteger(fa, "Nd_FS", 11), kMinFontSize, kMaxFontSize));
