@@ -163,6 +163,9 @@ void DataCenterWindow::BuildActions() {
        }},
       {"ActFpaste",
        [this] {
+         // The flag must not outlive a paste that finds no files any more.
+         if (!FParts.Clipboard->HasFiles())
+           return;
          FParts.Pending->SetFromDataCenter(true);
          FMain.RunAction(QStringLiteral("ActPaste"));
        }},

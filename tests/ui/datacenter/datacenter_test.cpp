@@ -46,6 +46,7 @@ class DataCenterTest : public QObject {
   std::unique_ptr<DecimalSettings> FDecimal;
   std::unique_ptr<MainWindow> FWin;
   QStringList FOpenAnswer;
+  QString FOpenFolder;
   QStringList FShown;
 
   TMainWindowEnv Env() {
@@ -53,7 +54,10 @@ class DataCenterTest : public QObject {
     env.OpenSettings = [this] {
       return std::make_unique<SettingsStore>(FDir.filePath("settings.ini"));
     };
-    env.AskOpenPaths = [this](const QString&) { return FOpenAnswer; };
+    env.AskOpenPaths = [this](const QString& folder) {
+      FOpenFolder = folder;
+      return FOpenAnswer;
+    };
     env.AskSaveAsPath = [](const QString&, const QString&) { return QString(); };
     env.DocumentsFolder = FDir.path();
     env.ShowMsg = [this](const TMsgRecord& m) {
@@ -230,6 +234,24 @@ private slots:
     OpenFiles({c});
     QCOMPARE(Doc().FileName(), c);
     QCOMPARE(Files().RootCount(), 3);
+  }
+
+  void pastedFilesAreCollectedAndTheDialogsFollowTheBatch() {
+    QDir(FDir.path()).mkdir("batch");
+    const QString one = WriteFile("batch/one.csv", {",　,1,"});
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(one)});
+    QApplication::clipboard()->setMimeData(mime);
+    Dc()->ShowTab(DataCenterWindow::Tab0);
+    Idle();
+    DcAction("ActFpaste")->trigger(); // a single file is collected, not opened
+    QCOMPARE(Files().RootCount(), 1);
+    QCOMPARE(Doc().FileName(), texts::Untitled);
+    QVERIFY(!FWin->Pending().FromDataCenter());
+    FOpenAnswer.clear(); // cancelled
+    Trigger("ActFileOpen");
+    QCOMPARE(FOpenFolder, FDir.filePath("batch"));
+    QApplication::clipboard()->clear();
   }
 
   void filesGivenOnTheCommandLine() {
