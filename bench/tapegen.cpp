@@ -3,6 +3,9 @@
 #include "core/tape/tapecommands.h"
 #include "core/tape/tapenumber.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <cmath>
 
 namespace quorvin::bench {
@@ -201,6 +204,20 @@ QByteArray CalcFileBytes(const TGenTape& tape) {
   TBenchDoc d;
   FillTape(d.Doc, tape);
   return d.Doc.BuildCalcFile();
+}
+
+QStringList WriteTapeFiles(const QString& folder, int files, int rows, std::uint64_t seed) {
+  QStringList paths;
+  const QDir dir(folder);
+  for (int i = 0; i < files; ++i) {
+    const QString path = dir.filePath(QStringLiteral("tape-%1.csv").arg(i, 5, 10, QChar(u'0')));
+    const QByteArray bytes = CalcFileBytes(GenerateTape(rows, seed + std::uint64_t(i)));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+      return {};
+    paths << path;
+  }
+  return paths;
 }
 
 std::string PlaceAfterLastRow(TapeDocument& doc, bool quiet, int& last) {

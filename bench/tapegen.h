@@ -51,6 +51,12 @@ void FillTape(TapeDocument& doc, const TGenTape& tape);
 // The calculation file's bytes for the tape (CP932), as the program saves it.
 QByteArray CalcFileBytes(const TGenTape& tape);
 
+// Writes `files` calculation files of `rows` rows each into folder (which
+// must exist), each tape from its own seed; returns their paths, or an empty
+// list when a file could not be written.
+QStringList WriteTapeFiles(const QString& folder, int files, int rows,
+                           std::uint64_t seed = kDefaultSeed);
+
 // Keystroke benchmarks type at the end of a filled tape and take the typed
 // rows off again between iterations.
 //

@@ -18,69 +18,79 @@ bool IsSeparator(char16_t c) {
   return c <= u' ';
 }
 
+// A line's fields as views into the line where they can be: an unquoted
+// field, or a quoted one without a doubled quote; the others are kept in own.
+struct TFieldViews {
+  std::array<QStringView, 4> F;
+  std::array<QString, 4> Own;
+};
+
 // The collection's reading of a line into at most max fields (the rest are
 // counted, not kept). Returns the number of fields. Outside quotes a field
 // ends at a comma, a blank or a control character; blanks and controls after
 // a field are skipped, and a comma at the very end gives an empty last field.
 // Text right after a closing quote starts a field of its own.
-int SplitInto(QStringView line, QString* out, int max) {
+int SplitViews(QStringView line, QStringView* views, QString* own, int max) {
   const char16_t* p = line.utf16();
   const char16_t* const end = p + line.size();
   int count = 0;
-  auto add = [&](QString field) {
+  auto add = [&](const char16_t* from, const char16_t* to) {
     if (count < max)
-      out[count] = std::move(field);
+      views[count] = QStringView(from, to - from);
     ++count;
   };
   while (p < end && IsSeparator(*p))
     ++p;
   while (p < end) {
     if (*p == u'"') {
-      QString field;
-      ++p;
-      while (p < end) {
+      const char16_t* const start = ++p;
+      bool doubled = false;
+      while (p < end && !(*p == u'"' && !(p + 1 < end && p[1] == u'"'))) {
         if (*p == u'"') {
-          if (p + 1 < end && p[1] == u'"') {
-            field += u'"';
-            p += 2;
-            continue;
-          }
+          doubled = true;
           ++p;
-          break;
         }
-        field += QChar(*p++);
+        ++p;
       }
-      add(std::move(field));
+      const char16_t* const stop = p;
+      if (p < end)
+        ++p; // the closing quote
+      if (doubled && count < max) {
+        QString& kept = own[count];
+        kept = QStringView(start, stop - start).toString();
+        kept.replace(QLatin1String("\"\""), QLatin1String("\""));
+        views[count] = kept;
+        ++count;
+      } else {
+        add(start, stop);
+      }
     } else {
       const char16_t* const start = p;
       while (p < end && !IsSeparator(*p) && *p != u',')
         ++p;
-      add(QStringView(start, p - start).toString());
+      add(start, p);
     }
     while (p < end && IsSeparator(*p))
       ++p;
     if (p < end && *p == u',') {
       if (p + 1 == end)
-        add(QString());
+        add(end, end);
       ++p;
       while (p < end && IsSeparator(*p))
         ++p;
     }
   }
   for (int i = count; i < max; ++i)
-    out[i].clear();
+    views[i] = QStringView();
   return count;
 }
 
 QString FieldOne(QStringView line) {
-  QString f;
-  SplitInto(line, &f, 1);
-  return f;
+  QStringView view;
+  QString own;
+  SplitViews(line, &view, &own, 1);
+  return view.toString();
 }
-
-struct TFileRow {
-  std::array<QString, 4> F; // left memo, command, number, right memo
-};
 
 // The node of a collected file from its checked lines. tooWide tells that
 // the rows were left out because of the left-memo limit.
@@ -104,19 +114,20 @@ TDcNode BuildFileNode(const QString& name, const std::vector<QStringView>& lines
     node.Children.push_back(std::move(memo));
   }
 
-  std::vector<TFileRow> rows(size_t(std::max(rowCount, 0)));
+  // Left memo, command, number, right memo, mostly pointing into the text.
+  std::vector<TFieldViews> rows(size_t(std::max(rowCount, 0)));
   TLabelBatch batch;
   batch.ResetWidths(rowCount);
   for (int r = 0; r < rowCount; ++r) {
-    TFileRow& row = rows[size_t(r)];
-    SplitInto(lines[size_t(marks.RowHeader + 1 + r)], row.F.data(), 4);
+    TFieldViews& row = rows[size_t(r)];
+    SplitViews(lines[size_t(marks.RowHeader + 1 + r)], row.F.data(), row.Own.data(), 4);
     batch.MeasureRow(row.F[0], row.F[1], row.F[2]);
   }
   tooWide = batch.LeftWidth() >= texts::kMaxLeftWidth;
   if (!tooWide) {
     int lastNumber = -1;
     for (int r = 0; r < rowCount; ++r) {
-      const TFileRow& row = rows[size_t(r)];
+      const TFieldViews& row = rows[size_t(r)];
       TDcNode child;
       child.Label = batch.FormatRowLabel(r + 1, row.F[0], row.F[1], row.F[2], row.F[3], child.Row);
       if (row.F[2].isEmpty()) {
@@ -137,16 +148,23 @@ TDcNode BuildFileNode(const QString& name, const std::vector<QStringView>& lines
 
   // A decimal marker followed at once by the end marker holds no record: the
   // end marker is not read as one.
-  std::array<QString, 2> decimal;
+  TFieldViews decimal;
   if (marks.Decimal + 1 < marks.End)
-    SplitInto(lines[size_t(marks.Decimal + 1)], decimal.data(), 2);
+    SplitViews(lines[size_t(marks.Decimal + 1)], decimal.F.data(), decimal.Own.data(), 2);
   TDcNode dec;
-  dec.Label = texts::DecimalLinePrefix + decimal[0] + u' ' + decimal[1];
+  dec.Label = texts::DecimalLinePrefix;
+  dec.Label += decimal.F[0];
+  dec.Label += u' ';
+  dec.Label += decimal.F[1];
   dec.State = nsNoCheck;
   dec.Row.Kind = TRowKind::rkDecimal;
-  dec.Row.Index = int(decimal[0].size());
+  dec.Row.Index = int(decimal.F[0].size());
   node.Children.push_back(std::move(dec));
   return node;
+}
+
+QString DateText(const QDateTime& modified) {
+  return modified.toLocalTime().toString(QStringLiteral("yyyy年MM月dd日 HH時mm分ss秒"));
 }
 
 } // namespace
@@ -155,7 +173,7 @@ QString FileDateText(const QString& path) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists())
     return {};
-  return info.lastModified().toLocalTime().toString(QStringLiteral("yyyy年MM月dd日 HH時mm分ss秒"));
+  return DateText(info.lastModified());
 }
 
 QString ExpandLongPath(const QString& path) {
@@ -170,9 +188,14 @@ QString ExpandLongPath(const QString& path) {
 }
 
 QStringList SplitCollectFields(QStringView line) {
-  const int n = SplitInto(line, nullptr, 0);
-  QStringList fields(n);
-  SplitInto(line, fields.data(), n);
+  const int n = SplitViews(line, nullptr, nullptr, 0);
+  std::vector<QStringView> views(static_cast<size_t>(n));
+  QStringList own(n);
+  SplitViews(line, views.data(), own.data(), n);
+  QStringList fields;
+  fields.reserve(n);
+  for (const QStringView v : views)
+    fields << v.toString();
   return fields;
 }
 
@@ -215,6 +238,11 @@ const Collection::TCollected* Collection::EntryOf(int root) const {
 QString Collection::PathOf(int root) const {
   const TCollected* e = EntryOf(root);
   return e ? e->Path : QString();
+}
+
+QString Collection::DateTextOf(int root) const {
+  const TCollected* e = EntryOf(root);
+  return e ? e->DateText : QString();
 }
 
 QString Collection::FileNameOf(int root) const {
@@ -348,9 +376,9 @@ void Collection::CollectPending() {
     TCollected entry;
     entry.Name = name;
     entry.Path = path;
-    entry.DateText = FileDateText(path);
     entry.Size = info.size();
     entry.Modified = info.lastModified();
+    entry.DateText = info.exists() ? DateText(entry.Modified) : QString();
 
     QByteArray bytes;
     const TFileResult read = ReadFile(path, bytes);

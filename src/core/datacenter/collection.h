@@ -46,6 +46,8 @@ class Collection : public QObject {
 
 public:
   // messages: the data center's boxes (TMsgRecord::Place says which corner).
+  // The pending list asks the collection which names are collected (its
+  // IsCollected hook) for as long as the collection lives.
   Collection(MessageSink& messages, PendingList& pending, QObject* parent = nullptr);
   ~Collection() override;
 
@@ -58,6 +60,7 @@ public:
   void CollectPending();
   // The collected file of a root: its full path, and its date as collected.
   QString PathOf(int root) const;
+  QString DateTextOf(int root) const;
   // The file name of a root (its label's text before " →").
   QString FileNameOf(int root) const;
   // The root of a collected file name (letter case ignored), or -1.
@@ -78,7 +81,9 @@ public:
   void CheckStale();
 
   // ---- Check boxes and totals ----------------------------------------------
-  // A mouse button released over the check box of a node.
+  // A mouse button released over the check box of a node (child -1: the
+  // file). Only the left button changes a tick, and only then is the file's
+  // label rebuilt; selecting the node is the view's.
   void ClickCheck(int root, int child, bool leftButton);
   // RowWords of a node: its left word, number field and right word; all empty
   // for anything but a tape row.

@@ -16,12 +16,14 @@ int Digits(int n) {
 }
 
 // Length of the part before the first "." (all of it when there is none).
-int IntegerLength(const QString& number) {
+int IntegerLength(QStringView number) {
   const qsizetype dot = number.indexOf(u'.');
   return int(dot < 0 ? number.size() : dot);
 }
 
-bool IsMark(const QString& text) { return text == kNotTaken; }
+bool IsMark(QStringView text) {
+  return text == QStringView(kNotTaken);
+}
 
 QStringView TrimBlanksRight(QStringView s) {
   while (!s.isEmpty() && s.back() == u' ')
@@ -63,7 +65,7 @@ void TLabelBatch::ResetWidths(int maxRow) {
   FLeftWidth = FCmdWidth = FIntWidth = FFracWidth = 0;
 }
 
-void TLabelBatch::MeasureRow(const QString& left, const QString& cmd, const QString& number) {
+void TLabelBatch::MeasureRow(QStringView left, QStringView cmd, QStringView number) {
   if (!left.isEmpty() && !IsMark(left))
     FLeftWidth = std::max(FLeftWidth, DisplayWidth(left));
   if (!cmd.isEmpty() && !IsMark(cmd))
@@ -77,27 +79,52 @@ void TLabelBatch::MeasureRow(const QString& left, const QString& cmd, const QStr
   }
 }
 
-QString TLabelBatch::FormatRowLabel(int row, const QString& left, const QString& cmd,
-                                    const QString& number, const QString& right,
-                                    TRowTag& tag) const {
+namespace {
+
+void AppendBlanks(QString& s, int n) {
+  if (n > 0)
+    s.resize(s.size() + n, u' ');
+}
+
+// PadToWidth appended in place: a thousand files of a hundred rows are built
+// in one go, and a temporary per field shows in that time.
+void AppendPadded(QString& s, QStringView text, int width) {
+  const bool blank = text.isEmpty() || IsMark(text);
+  s += text;
+  AppendBlanks(s, blank ? width : width - DisplayWidth(text));
+}
+
+} // namespace
+
+QString TLabelBatch::FormatRowLabel(int row, QStringView left, QStringView cmd, QStringView number,
+                                    QStringView right, TRowTag& tag) const {
   QString label;
   label.reserve(16 + left.size() + cmd.size() + number.size() + right.size() + FLeftWidth +
                 FCmdWidth + FIntWidth + FFracWidth);
   label += u'[';
-  label.append(QString(std::max(FRowDigits - Digits(row), 0), u' '));
-  label += QString::number(row);
-  label += QStringLiteral("] ");
-  label += PadToWidth(left, FLeftWidth + 1);
+  AppendBlanks(label, FRowDigits - Digits(row));
+  char16_t digits[12];
+  int nd = 0;
+  for (unsigned v = unsigned(std::max(row, 0));; v /= 10) {
+    digits[nd++] = char16_t(u'0' + v % 10);
+    if (v < 10)
+      break;
+  }
+  while (nd > 0)
+    label += QChar(digits[--nd]);
+  label += u']';
+  label += u' ';
+  AppendPadded(label, left, FLeftWidth + 1);
   tag = TRowTag{};
   tag.Kind = TRowKind::rkTapeRow;
   tag.CmdPos = int(label.size()) + 1;
-  label += PadToWidth(cmd, FCmdWidth + 1);
+  AppendPadded(label, cmd, FCmdWidth + 1);
   tag.NumPos = int(label.size()) + 1;
   const int n = int(number.size());
   const int i = IntegerLength(number);
-  label.append(QString(std::max(FIntWidth - i, 0), u' '));
+  AppendBlanks(label, FIntWidth - i);
   label += number;
-  label.append(QString(std::max(FFracWidth + i - n + 1, 1), u' '));
+  AppendBlanks(label, std::max(FFracWidth + i - n + 1, 1));
   tag.RightPos = int(label.size()) + 1;
   label += right;
   return label;

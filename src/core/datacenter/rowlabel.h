@@ -73,10 +73,10 @@ class TLabelBatch {
 public:
   // Starts a batch whose largest row number is maxRow.
   void ResetWidths(int maxRow);
-  void MeasureRow(const QString& left, const QString& cmd, const QString& number);
+  void MeasureRow(QStringView left, QStringView cmd, QStringView number);
   // The row's label; tag receives the field positions (kind rkTapeRow).
-  QString FormatRowLabel(int row, const QString& left, const QString& cmd, const QString& number,
-                         const QString& right, TRowTag& tag) const;
+  QString FormatRowLabel(int row, QStringView left, QStringView cmd, QStringView number,
+                         QStringView right, TRowTag& tag) const;
 
   int LeftWidth() const { return FLeftWidth; }
 

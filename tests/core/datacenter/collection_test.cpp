@@ -203,6 +203,11 @@ TEST_F(CollectionTest, CollectsAFolderIntoFileNodesWithMemoLinesRowsAndTheDecima
   EXPECT_EQ(coll.PathOf(0), a);
   EXPECT_EQ(coll.PathOf(1), b);
   EXPECT_EQ(coll.FileNameOf(1), "b.CSV");
+  EXPECT_EQ(coll.DateTextOf(1), Date(t1));
+  EXPECT_EQ(FileDateText(b), Date(t1));
+  EXPECT_EQ(FileDateText(Path("in/none.csv")), "");
+  EXPECT_EQ(ExpandLongPath(Path("in") + "/"), Path("in"));
+  EXPECT_EQ(ExpandLongPath(Path("in/none.csv")), "");
   ASSERT_EQ(folder->count(), 1);
   EXPECT_EQ(std::get<0>(folder->All[0]), Path("in"));
   EXPECT_EQ(files->count(), 1);
@@ -222,6 +227,16 @@ TEST_F(CollectionTest, FilesWithoutRowsOrWithABlankInTheirNameAreCollectedWhole)
   EXPECT_EQ(coll.BuildShukei().first(), "　         5 my file.csv");
   coll.Delete({1});
   EXPECT_EQ(RootLabels(), QStringList{"empty.csv →"});
+
+  // A decimal marker followed at once by the end marker: the end marker is
+  // not taken for the decimal record.
+  const QString bare = WriteRaw("bare.csv",
+                                "<Quorvin作成>,,,\r\n<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n"
+                                ",　,4,\r\n<小数の処理>,,,\r\n<End>,,,\r\n",
+                                t1);
+  Collect({bare});
+  ASSERT_EQ(coll.Tree().RootCount(), 2);
+  EXPECT_EQ(Labels(1), (QStringList{"[1]  　 4 ", "小数の処理  "}));
 }
 
 TEST_F(CollectionTest, ALeftMemoOf231ColumnsLeavesTheRowsOutWithAMessage) {
