@@ -296,6 +296,27 @@ TEST_F(Sender, ALeftMemoEntryGoesOnlyIntoASelectedLeftMemoCell) {
   EXPECT_EQ(Tree().RootCount(), 1); // the entry stays in the trash
 }
 
+TEST_F(Sender, AMemoLineFromTheTrashAsksBeforeReplacingALineAndMarksTheTapeChanged) {
+  Calc({{"　", "1"}});
+  doc.SetMemoLines({"kept", "old"});
+  doc.SetDocState(TDocState::dsChanged);
+  ctl.ActAC();
+  ASSERT_EQ(Tree().RootCount(), 1);
+  doc.SetMemoLines({"today", "busy"});
+  const TDcNode& line1 = Tree().Root(0).Children.at(1);
+
+  msgs.SetAnswer(mbAbort);
+  EXPECT_FALSE(sender.DInpLine(line1, &Tree().Root(0), {1}));
+  EXPECT_EQ(doc.MemoLines(), QStringList({"today", "busy"}));
+  EXPECT_FALSE(Changed());
+
+  msgs.SetAnswer(mbYes);
+  EXPECT_TRUE(sender.DInpLine(line1, &Tree().Root(0), {1}));
+  EXPECT_EQ(doc.MemoLines(), QStringList({"today", "old"}));
+  EXPECT_TRUE(Changed());
+  EXPECT_EQ(OverwriteQuestions(), 2);
+}
+
 TEST_F(Sender, DeletedNumbersGoBackToTheirRowsAndLeaveTodaysMemos) {
   Calc({{"　", "1"}, {"＋", "2"}, {"×", "3"}, {"－", "4"}, {"÷", "5"}, {"＝", ""}});
   const QString before = Shown(6);
