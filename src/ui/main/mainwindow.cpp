@@ -216,6 +216,9 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
 MainWindow::~MainWindow() {
   // The data center works on the tape, the collection and the trash below.
   FDataCenter.reset();
+  FDcMessages.SetAnchor(nullptr);
+  FDcMessages.SetCorners(this, nullptr);
+  FMessages.SetCorners(this, nullptr);
   disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::FocusChanged);
   disconnect(qApp, nullptr, FMemoMenus, nullptr);
   if (auto* dispatcher = QAbstractEventDispatcher::instance())

@@ -398,6 +398,20 @@ private slots:
     QCOMPARE(Dc()->HelpContext(), 260);
   }
 
+  // A file changed on disk after it was collected is marked when the user
+  // comes to the data center again.
+  void aFileChangedOnDiskIsMarkedWhenTheWindowShows() {
+    const QString a = WriteFile("a.csv", {",　,1,"});
+    OpenFiles({a, WriteFile("b.csv", {",　,2,"})});
+    Dc()->close();
+    WriteFile("a.csv", {",　,1,", ",＋,2,"});
+    QVERIFY(!Files().Root(0).Stale);
+    Trigger("ActShukei");
+    QVERIFY(Files().index(0, 0).data(DcTree::StaleRole).toBool());
+    QVERIFY(!Files().index(0, 0).data(Qt::ToolTipRole).toString().isEmpty());
+    QVERIFY(!Files().index(1, 0).data(DcTree::StaleRole).toBool());
+  }
+
   void sendingTheTotalMakesANewCalculation() {
     OpenFiles({WriteFile("a.csv", {",　,100,"}), WriteFile("b.csv", {",　,250.5,"})});
     Idle();
