@@ -512,6 +512,61 @@ QHash<QString, TIconRecipe> BuildRecipes() {
   add("ActSettei", G::igTool,
       [](QPainter& p) { Gear(p, QPointF(16, 16), 14, Dark(G::igTool), GroupColor(G::igTool)); });
 
+  // The data center: collecting (file colours), sending to the tape (tool
+  // colours, an arrow into a sheet) and the trash (edit colours).
+  add("ActFopen", G::igFile, [](QPainter& p) {
+    Folder(p, G::igFile);
+    DrawFittedText(p, QStringLiteral("+"), QRectF(18, 0, 13, 13), QColor(0xc0, 0x39, 0x2b), 16);
+  });
+  add("ActFpaste", G::igFile, [](QPainter& p) {
+    Clipboard(p, G::igFile);
+    DrawFittedText(p, QStringLiteral("+"), QRectF(0, 16, 13, 13), QColor(0xc0, 0x39, 0x2b), 16);
+  });
+  add("ActFdel", G::igFile, [](QPainter& p) {
+    Sheet(p, QRectF(4, 2, 18, 24), Dark(G::igFile), Light(G::igFile));
+    p.setPen(Outline(QColor(0xc0, 0x39, 0x2b), 4));
+    p.drawLine(QPointF(15, 16), QPointF(28, 29));
+    p.drawLine(QPointF(28, 16), QPointF(15, 29));
+  });
+  add("ActFInpFile", G::igTool, [](QPainter& p) {
+    Sheet(p, QRectF(2, 2, 15, 20), Dark(G::igTool), Light(G::igTool));
+    Sheet(p, QRectF(14, 10, 16, 20), Dark(G::igTool));
+    Arrow(p, QPointF(4, 27), QPointF(17, 27), Dark(G::igTool), 2.5);
+  });
+  add("ActFInpLine", G::igTool, [](QPainter& p) {
+    CellGrid(p, G::igTool, QRectF(12, 4, 18, 24), 2, 2);
+    Arrow(p, QPointF(1, 22), QPointF(13, 22), QColor(0xc0, 0x39, 0x2b), 2.5);
+  });
+  add("ActFInpShuukei", G::igTool, [](QPainter& p) {
+    Sheet(p, QRectF(12, 4, 18, 26), Dark(G::igTool));
+    SheetLines(p, QRectF(12, 8, 18, 20), Light(G::igTool), 3);
+    DrawFittedText(p, QStringLiteral("Σ"), QRectF(1, 4, 12, 16), GroupColor(G::igTool), 18);
+  });
+  add("ActShukeiAns", G::igTool, [](QPainter& p) {
+    CellGrid(p, G::igTool, QRectF(12, 4, 18, 24), 3, 3);
+    DrawFittedText(p, QStringLiteral("Σ"), QRectF(1, 4, 12, 16), GroupColor(G::igTool), 18);
+    Arrow(p, QPointF(2, 26), QPointF(13, 26), QColor(0xc0, 0x39, 0x2b), 2.5);
+  });
+  add("ActDInpFile", G::igEdit, [](QPainter& p) {
+    CellGrid(p, G::igEdit, QRectF(2, 4, 18, 24), 0, 3);
+    Arrow(p, QPointF(30, 16), QPointF(16, 16), QColor(0xc0, 0x39, 0x2b), 3);
+  });
+  add("ActDInpLine", G::igEdit, [](QPainter& p) {
+    CellGrid(p, G::igEdit, QRectF(2, 4, 18, 24), 1, 1);
+    Arrow(p, QPointF(30, 10), QPointF(16, 10), QColor(0xc0, 0x39, 0x2b), 3);
+  });
+  add("ActDdel", G::igEdit, [](QPainter& p) {
+    // A waste bin with a cross.
+    p.setPen(Outline(Dark(G::igEdit)));
+    p.setBrush(Light(G::igEdit));
+    p.drawPolygon(QPolygonF({QPointF(7, 9), QPointF(25, 9), QPointF(23, 30), QPointF(9, 30)}));
+    p.drawLine(QPointF(4, 6), QPointF(28, 6));
+    p.drawLine(QPointF(13, 3), QPointF(19, 3));
+    p.setPen(Outline(QColor(0xc0, 0x39, 0x2b), 3));
+    p.drawLine(QPointF(11, 14), QPointF(21, 25));
+    p.drawLine(QPointF(21, 14), QPointF(11, 25));
+  });
+
   // Help.
   add("ActHelp", G::igHelp, [](QPainter& p) {
     p.setPen(Outline(Dark(G::igHelp), 1.5));
@@ -576,7 +631,17 @@ const QStringList& ActionIconNames() {
       << "ActShosu"
       << "ActSettei"
       << "ActHelp"
-      << "ActVer";
+      << "ActVer"
+      << "ActFopen"
+      << "ActFpaste"
+      << "ActFdel"
+      << "ActFInpFile"
+      << "ActFInpLine"
+      << "ActFInpShuukei"
+      << "ActShukeiAns"
+      << "ActDInpFile"
+      << "ActDInpLine"
+      << "ActDdel";
     for (int i = 0; i <= 9; ++i)
       n << QStringLiteral("ActFL%1").arg(i);
     return n;

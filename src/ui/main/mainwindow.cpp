@@ -5,6 +5,7 @@
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapeselection.h"
 #include "core/tape/tapetexts.h"
+#include "ui/datacenter/datacenterwindow.h"
 #include "ui/help/helpviewer.h"
 #include "ui/icons/actionicons.h"
 #include "ui/main/actiontable.h"
@@ -133,14 +134,17 @@ QString HintText(const QString& hint) {
 
 MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* parent)
     : QMainWindow(parent), FDecimal(decimal), FEnv(std::move(env)),
-      FMessages(this, [this](int ctx) { ShowHelp(ctx); }) {
+      FMessages(this, [this](int ctx) { ShowHelp(ctx); }),
+      FDcMessages(nullptr, [this](int ctx) { ShowHelp(ctx); }) {
   setObjectName(QStringLiteral("fA"));
   // System menu, minimize and close; the window is sized, not maximized.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  if (FEnv.ShowMsg)
+  if (FEnv.ShowMsg) {
     FMessages.SetOverride(FEnv.ShowMsg);
+    FDcMessages.SetOverride(FEnv.ShowMsg);
+  }
   FDoc = std::make_unique<TapeDocument>(FMessages, FDecimal);
   FDoc->SetLauncher(this);
   // Whatever acts on the tape first takes over the text of an open editor.
@@ -148,17 +152,15 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   FCtrl = std::make_unique<TapeController>(*FDoc, FClipboard, FTrash, FMessages);
   FFiles = std::make_unique<FileCommands>(*FDoc, FRecent, FPending, static_cast<FileDialogs&>(*this),
                                           static_cast<SavePrompt&>(*this));
+  FSender = std::make_unique<TapeSender>(*FDoc, FCtrl->Editing(), *FFiles, FDcMessages);
+  FCollection = std::make_unique<Collection>(FDcMessages, FPending);
+  // Collecting moves the open and save dialogs to the batch's folder.
+  connect(FCollection.get(), &Collection::startFolderChanged, this,
+          [this](const QString& folder) { FRecent.SetInitialFolder(folder); });
   FPending.SetOpenOneHook([this](const QString& path) { FDoc->OpenCalcFile(path); });
-  // Collecting several files is the data center's; until it is there, the
-  // first file opens and the user is told.
   FPending.SetCollectHook([this] {
-    const QStringList paths = FPending.TakeBatch().Paths;
-    FDoc->OpenCalcFile(paths.first());
-    FMessages.ShowMsg({TMsgKind::mkInformation,
-                       QStringLiteral("複数のファイルを集めるのは「ファイルの集配」です。\r\n"
-                                      "最初のファイル %1 を開きました。")
-                           .arg(QFileInfo(paths.first()).fileName()),
-                       180, mbOK | mbHelp});
+    FCollection->CollectPending();
+    ShowDataCenter(0);
   });
   FCtrl->Editing().SetFilesPasted([this](const QStringList& files) {
     FPending.AddClipboardFiles(files);
@@ -194,9 +196,29 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   FMemo->clear();
   setAcceptDrops(true);
   FGrid->setFocus();
+
+  TDataCenterParts parts;
+  parts.Collect = FCollection.get();
+  parts.Trash = &FTrash;
+  parts.Sender = FSender.get();
+  parts.Pending = &FPending;
+  parts.Clipboard = &FClipboard;
+  parts.Messages = &FDcMessages;
+  parts.OpenSettings = FEnv.OpenSettings;
+  FDataCenter = std::make_unique<DataCenterWindow>(*this, std::move(parts));
+  FDcMessages.SetAnchor(FDataCenter.get());
+  FDcMessages.SetCorners(this, FDataCenter.get());
+  FMessages.SetCorners(this, FDataCenter.get());
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+          FDataCenter.get(), &DataCenterWindow::UpdateActions);
 }
 
 MainWindow::~MainWindow() {
+  // The data center works on the tape, the collection and the trash below.
+  FDataCenter.reset();
+  FDcMessages.SetAnchor(nullptr);
+  FDcMessages.SetCorners(this, nullptr);
+  FMessages.SetCorners(this, nullptr);
   disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::FocusChanged);
   disconnect(qApp, nullptr, FMemoMenus, nullptr);
   if (auto* dispatcher = QAbstractEventDispatcher::instance())
@@ -263,10 +285,14 @@ void MainWindow::BuildActions() {
        }},
       {"ActModosu",
        [this, &c] {
-         // The grid's undo opens the data center's trash once it exists.
-         if (c.ActModosu() == TUndoRoute::TextControl)
+         // Text controls keep their own undo; the grid's undo is the trash.
+         const TUndoRoute route = c.ActModosu();
+         if (route == TUndoRoute::TextControl) {
            if (auto* w = ActiveControl())
              QMetaObject::invokeMethod(w, "undo");
+         } else if (route == TUndoRoute::Trash) {
+           ShowDataCenter(1);
+         }
        }},
       {"ActCut",
        [this, &c, grid] {
@@ -338,6 +364,7 @@ void MainWindow::BuildActions() {
            }
          }
        }},
+      {"ActShukei", [this] { ShowDataCenter(0); }},
       {"ActHelp", [this] { ShowHelp(0); }},
       {"ActF11",
        [this] {
@@ -709,8 +736,8 @@ void MainWindow::UpdateActions() {
   for (const auto& r : rules)
     FActions[QString::fromLatin1(r.Name)]->setEnabled(c.IsEnabled(r.Action));
   // Windows that later versions add are present and disabled until then.
-  for (const char* name : {"ActPrint", "ActFind", "ActSiyoMoji", "ActBtns", "ActKeys",
-                           "ActShukei", "ActShosu", "ActSettei", "ActVer"})
+  for (const char* name : {"ActPrint", "ActFind", "ActSiyoMoji", "ActBtns", "ActKeys", "ActShosu",
+                           "ActSettei", "ActVer"})
     FActions[QString::fromLatin1(name)]->setEnabled(false);
 }
 
@@ -768,6 +795,16 @@ void MainWindow::SyncMemoFromDoc() {
   FSyncingMemo = false;
 }
 
+void MainWindow::ShowDataCenter(int topTab) {
+  FDataCenter->ShowTab(topTab == 1 ? DataCenterWindow::Tab1 : DataCenterWindow::Tab0);
+}
+
+void MainWindow::RunAction(const QString& name) {
+  const auto handler = FHandlers.constFind(name);
+  if (handler != FHandlers.constEnd())
+    (*handler)();
+}
+
 void MainWindow::ShowHelp(int context) {
   if (!FHelp)
     FHelp = new HelpViewer(this);
@@ -785,7 +822,12 @@ void MainWindow::OpenPaths(const QStringList& paths) {
 bool MainWindow::OpenStartupPaths(const QStringList& paths) {
   if (paths.isEmpty())
     return true;
-  OpenPaths(paths);
+  for (const QString& path : paths)
+    FPending.AddPath(ExpandLongPath(path));
+  const bool single = FPending.Pending().size() == 1;
+  FPending.DispatchPending();
+  if (!single)
+    return true; // several are collected; none is a message and an empty tape
   // A copy started on a file that another copy holds would otherwise stay as
   // an empty window over that copy, as if the file had gone.
   return FDoc->FileName() != texts::Untitled || FDoc->LastUsedRow() > 0 ||
@@ -839,6 +881,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   WriteSettings();
+  // The data center has no owner: left showing, it would keep the program
+  // running after its main window.
+  FDataCenter->WriteSettings();
   event->accept();
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 // The main window: menu bar, the seven tool bars, the upper memo pane, the tape
-// grid and the status bar. It owns the tape's document and controller, shows
-// their state and forwards every user action to them; all behaviour lives in
-// the core. Settings are read when the window is made and written when it ends.
+// grid and the status bar. It owns the tape's document and controller and the
+// data center's collection, trash and sender, shows their state and forwards
+// every user action to them; all behaviour lives in the core. It makes the
+// data center window once and keeps it to the end. Settings are read when the
+// window is made and written when it ends.
 
 #include "core/commands/filecommands.h"
+#include "core/commands/tapesender.h"
+#include "core/datacenter/collection.h"
+#include "core/datacenter/numbertrash.h"
 #include "core/datacenter/pendinglist.h"
 #include "core/documents/recentfiles.h"
 #include "core/platform/clipboard.h"
@@ -34,6 +39,7 @@ class QWidget;
 
 namespace quorvin {
 
+class DataCenterWindow;
 class DecimalSettings;
 class SettingsStore;
 class TapeModel;
@@ -71,8 +77,18 @@ public:
   MemoMenus* MemoPopups() const { return FMemoMenus; }
   QAction* Action(const QString& name) const { return FActions.value(name); }
   MessageSink& Messages() { return FMessages; }
-  TrashRecorder& Trash() { return FTrash; }
+  NumberTrash& Trash() { return FTrash; }
   FileCommands& Files() { return *FFiles; }
+  Collection& Collect() { return *FCollection; }
+  PendingList& Pending() { return FPending; }
+  TapeSender& Sender() { return *FSender; }
+  DataCenterWindow* DataCenter() const { return FDataCenter.get(); }
+  // Shows the data center with its first top tab (0, the collection) or its
+  // second (1, the trash) in front.
+  void ShowDataCenter(int topTab);
+  // Runs a command's handler whatever its enabled state (the data center's
+  // own open and paste commands go through the main window's).
+  void RunAction(const QString& name);
 
   // Paths from the command line, the open dialog or a drop.
   void OpenPaths(const QStringList& paths);
@@ -119,8 +135,10 @@ private:
   TMainWindowEnv FEnv;
   QtMessageSink FMessages;
   QtClipboard FClipboard;
-  // Until the data center arrives, what the tape destroys is kept here.
-  TrashRecorder FTrash;
+  // The data center's boxes: centred on the data center, or at the corners.
+  QtMessageSink FDcMessages;
+  // What the tape destroys; it must be there before the controller.
+  NumberTrash FTrash;
   std::unique_ptr<TapeDocument> FDoc;
   std::unique_ptr<TapeController> FCtrl;
   TapeModel* FModel = nullptr;
@@ -138,7 +156,10 @@ private:
   std::vector<QToolBar*> FBars;
   RecentFiles FRecent;
   PendingList FPending{FMessages};
+  std::unique_ptr<Collection> FCollection;
   std::unique_ptr<FileCommands> FFiles;
+  std::unique_ptr<TapeSender> FSender;
+  std::unique_ptr<DataCenterWindow> FDataCenter;
   SavePrompt* FSaveDialog = nullptr;
   bool FSyncingMemo = false;
   QPointer<QWidget> FActiveCtl;

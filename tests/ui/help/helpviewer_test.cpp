@@ -105,8 +105,8 @@ TEST_F(HelpFixture, TheTableNamesEachContextOnceAndStartsWithTheContents) {
     EXPECT_TRUE(seen.insert(t.Context).second) << ContextName(t.Context) << " listed twice";
   ASSERT_FALSE(HelpTopics().empty());
   EXPECT_EQ(HelpTopics().front().Context, 0);
-  for (int c : {0,   10,  70,  120, 150, 160, 180, 220, 240, 250,  260,
-                270, 280, 290, 350, 360, 370, 440, 455, 640, 1170, 1200})
+  for (int c : {0,   10,  70,  120, 150, 160, 180, 190, 195, 200, 220,  240, 250,
+                260, 270, 280, 290, 350, 360, 370, 440, 455, 640, 1170, 1200})
     EXPECT_TRUE(seen.count(c)) << ContextName(c) << " has no page";
 }
 
@@ -163,7 +163,7 @@ TEST_F(HelpFixture, EveryLinkAndPictureOfEveryPageResolves) {
 }
 
 TEST_F(HelpFixture, ContextWithoutPageShowsContentsWithNote) {
-  for (int context : {65, 190, 1300, -1}) {
+  for (int context : {65, 300, 1300, -1}) {
     SCOPED_TRACE(ContextName(context));
     EXPECT_TRUE(HelpUrl(context).isEmpty());
     viewer->ShowContext(context);
@@ -177,7 +177,7 @@ TEST_F(HelpFixture, ContextWithoutPageShowsContentsWithNote) {
 }
 
 TEST_F(HelpFixture, LeavingTheContentsPageHidesTheNote) {
-  viewer->ShowContext(190);
+  viewer->ShowContext(300);
   ASSERT_FALSE(viewer->Note()->isHidden());
   viewer->Browser()->setSource(HelpUrl(220));
   EXPECT_TRUE(viewer->Note()->isHidden());

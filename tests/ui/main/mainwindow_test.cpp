@@ -5,6 +5,7 @@
 #include "core/platform/docfile.h"
 #include "core/settings/settingsstore.h"
 #include "ui/common/filedialogs.h"
+#include "ui/datacenter/datacenterwindow.h"
 #include "ui/main/mainwindow.h"
 #include "ui/tape/tapeview.h"
 
@@ -208,7 +209,7 @@ private slots:
     Trigger("ActC");
     QVERIFY(Doc().Label(1).isEmpty());
     QVERIFY(Doc().Label(2).isEmpty());
-    QCOMPARE(FWin->Trash().Entries().size(), size_t(1));
+    QCOMPARE(FWin->Trash().Tree().RootCount(), 1);
   }
 
   void headerAndCornerClicksSelect() {
@@ -364,7 +365,7 @@ private slots:
       QCOMPARE(FAsked, QStringList{"変更された memo.csv を保存しますか？"});
     } else {
       Trigger("ActAC"); // a changed tape goes to the trash, memo and all
-      QVERIFY(!FWin->Trash().Entries().empty());
+      QVERIFY(!FWin->Trash().Tree().IsEmpty());
     }
     QVERIFY(!Grid()->GridEditorFocused());
     QCOMPARE(where == "cell" ? Doc().MemoCell(1, 2) : Doc().MemoLines().join(""),
@@ -618,6 +619,12 @@ private slots:
       if (Grid()->Picker()->isVisible() || Grid()->NumberEditor()->isVisible() ||
           Grid()->GridEditorFocused())
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      // Ctrl+Z on the grid opens the data center's trash; the user comes back.
+      if (FWin->DataCenter()->isVisible()) {
+        FWin->DataCenter()->hide();
+        FWin->activateWindow();
+        Grid()->setFocus();
+      }
       QCoreApplication::processEvents();
       if (!shownMatchesFresh())
         QFAIL(qPrintable("stale cells after: " + steps.mid(std::max(0, int(steps.size()) - 6)).join(" | ")));
