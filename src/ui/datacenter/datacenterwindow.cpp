@@ -87,6 +87,10 @@ DataCenterWindow::DataCenterWindow(MainWindow& main, TDataCenterParts parts)
     if (FPageCtrl0->currentIndex() == 1)
       FPageCtrl0->setCurrentIndex(0);
   });
+  connect(FPageCtrl, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == Tab1)
+      FTrashBoxShown = true;
+  });
   connect(FPageCtrl0, &QTabWidget::currentChanged, this, [this](int index) {
     if (index == 1)
       ShowPreview();
@@ -433,9 +437,9 @@ void DataCenterWindow::WriteSettings() {
   store->WriteInteger(fa, "Nd_L", FOffsetLeft);
   store->WriteInteger(fa, "Nd_H", height());
   store->WriteInteger(fa, "Nd_W", width());
-  // The box follows the window; until the window has been laid out once its
-  // height is the one that was read.
-  if (testAttribute(Qt::WA_WState_ExplicitShowHide))
+  // A trash tab never shown has never been laid out: the height that was
+  // read stays.
+  if (FTrashBoxShown)
     FTrashBoxHeight = FGBkuzu->height();
   store->WriteInteger(fa, "Nd_KH", FTrashBoxHeight);
   store->WriteInteger(fa, "Nd_FS", FFontSize);
@@ -446,16 +450,14 @@ void DataCenterWindow::WriteSettings() {
 
 void DataCenterWindow::ShowTab(TTopTab tab) {
   if (!isVisible()) {
-    const QPoint place = FMain.pos() + QPoint(FOffsetLeft, FOffsetTop);
-    move(place);
+    // Placed by the inner corners of both windows: the window manager adds
+    // the same frame to each, and the frame is not known before the window
+    // is up. Placing the outer corner before then put the window a title
+    // bar higher on every run.
+    setGeometry(QRect(FMain.geometry().topLeft() + QPoint(FOffsetLeft, FOffsetTop), size()));
     FitToWorkArea(this);
     FPageCtrl0->setCurrentIndex(0);
     show();
-    // The frame is known only once the window is up: placed again by it.
-    if (pos() != place) {
-      move(place);
-      FitToWorkArea(this);
-    }
   }
   FPageCtrl->setCurrentIndex(tab);
   raise();
@@ -464,8 +466,11 @@ void DataCenterWindow::ShowTab(TTopTab tab) {
 }
 
 void DataCenterWindow::closeEvent(QCloseEvent* event) {
-  FOffsetLeft = x() - FMain.x();
-  FOffsetTop = y() - FMain.y();
+  const QPoint offset = geometry().topLeft() - FMain.geometry().topLeft();
+  FOffsetLeft = offset.x();
+  FOffsetTop = offset.y();
+  if (FTrashBoxShown)
+    FTrashBoxHeight = FGBkuzu->height();
   event->accept(); // hidden, never destroyed before the program ends
 }
 

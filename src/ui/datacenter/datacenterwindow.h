@@ -128,6 +128,7 @@ private:
   int FOffsetTop = 40;
   int FFontSize = 11;
   int FTrashBoxHeight = 235;
+  bool FTrashBoxShown = false; // the trash tab has been laid out once
 };
 
 } // namespace quorvin

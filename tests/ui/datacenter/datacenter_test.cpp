@@ -464,7 +464,9 @@ private slots:
       QCOMPARE(ini.value("fA/Nd_W").toInt(), 420);
       QCOMPARE(ini.value("fA/Nd_H").toInt(), 380);
       QCOMPARE(ini.value("fA/Nd_FS").toInt(), 14);
-      QVERIFY(ini.value("fA/Nd_KH").toInt() > 0);
+      // The trash tab never showed: its box was never laid out and keeps
+      // the height it was given.
+      QCOMPARE(ini.value("fA/Nd_KH").toInt(), 235);
     }
     NewWindow();
     QCOMPARE(Dc()->TreeFontSize(), 14);
