@@ -210,9 +210,15 @@ void DataCenterWindow::BuildActions() {
          if (FLtv->Focused(root, child) && child >= 0)
            AfterSend(send.FInpLine(coll.Tree().Root(root), selectedChildren(FLtv, root)));
        }},
-      {"ActFInpShuukei", [this, &coll, &send] { AfterSend(send.FInpShuukei(coll.BuildShukei())); }},
+      // A total sent is a total built: files changed on disk are marked first.
+      {"ActFInpShuukei",
+       [this, &coll, &send] {
+         coll.CheckStale();
+         AfterSend(send.FInpShuukei(coll.BuildShukei()));
+       }},
       {"ActShukeiAns",
        [this, &coll, &send] {
+         coll.CheckStale();
          AfterSend(send.ShukeiAns(coll.BuildShukei()));
          if (FPreview->count() > 0)
            FPreview->setCurrentRow(FPreview->count() - 1);

@@ -415,7 +415,11 @@ private slots:
   void sendingTheTotalMakesANewCalculation() {
     OpenFiles({WriteFile("a.csv", {",　,100,"}), WriteFile("b.csv", {",　,250.5,"})});
     Idle();
+    // Changed on disk after collecting: the total is still what was
+    // collected, and the file is marked as it is sent.
+    WriteFile("b.csv", {",　,250.5,", ",＋,1,"});
     DcAction("ActFInpShuukei")->trigger();
+    QVERIFY(Files().index(1, 0).data(DcTree::StaleRole).toBool());
     QCOMPARE(Number(Doc(), 1), QString("100"));
     QCOMPARE(Doc().Label(2), QStringLiteral("＋"));
     QCOMPARE(Number(Doc(), 3), QString("350.5"));
