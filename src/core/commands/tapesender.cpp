@@ -119,6 +119,15 @@ void TapeSender::WriteRowToTape(int r) {
   FKeepCmd = false;
 }
 
+bool TapeSender::WriteSelectedRow(int row) {
+  if (row == 0 || (!CheckRowTarget(row) && FAnswer != mbYes))
+    return false;
+  FKeepCmd = true;
+  WriteRowToTape(row);
+  FDoc.Selection().EndTapeWrite(0);
+  return true;
+}
+
 void TapeSender::TakeRow(const TDcNode& node, bool left, bool num, bool right) {
   FRow = ParseRowLabel(node.Label, node.Row);
   FRow.UseLeft = left;
@@ -259,14 +268,7 @@ bool TapeSender::ShukeiAns(const QStringList& lines) {
   FRow.UseLeft = l;
   FRow.UseNum = c;
   FRow.UseRight = r;
-  if (row == 0)
-    return false;
-  if (!CheckRowTarget(row) && FAnswer != mbYes)
-    return false;
-  FKeepCmd = true;
-  WriteRowToTape(row);
-  sel.EndTapeWrite(0);
-  return true;
+  return WriteSelectedRow(row);
 }
 
 // ---- The trash's put-back commands ----------------------------------------------------
@@ -365,12 +367,7 @@ bool TapeSender::DInpLine(const TDcNode& node, const TDcNode* group,
     if (row == 0)
       return false;
     TakeRow(node, l, c, r);
-    if (!CheckRowTarget(row) && FAnswer != mbYes)
-      return false;
-    FKeepCmd = true;
-    WriteRowToTape(row);
-    sel.EndTapeWrite(0);
-    return true;
+    return WriteSelectedRow(row);
   }
   case TRowKind::rkDecimal: break;
   }

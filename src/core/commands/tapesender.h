@@ -75,6 +75,9 @@ private:
   static void PutLine(QStringList& lines, int index, const QString& text);
   // FRow from a row node, with the columns that may be written.
   void TakeRow(const TDcNode& node, bool left, bool num, bool right);
+  // FRow into the first selected destination row, keeping its command, once
+  // its cells are free or the user lets them go; closes the tape write.
+  bool WriteSelectedRow(int row);
   // The decimal-processing line's preset and code take over the tape's rules.
   void AdoptDecimal(const TDcNode& node);
   // Every row and memo line of a delete or paste group at its own place.

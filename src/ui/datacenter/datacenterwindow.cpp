@@ -106,23 +106,16 @@ DataCenterWindow::~DataCenterWindow() = default;
 
 void DataCenterWindow::BuildActions() {
   for (const TActionDef& def : DcActionTable()) {
-    auto* action = new QAction(QString::fromUtf8(def.Caption), this);
-    const QString name = QString::fromLatin1(def.Name);
-    action->setObjectName(name);
-    if (*def.Shortcut)
-      action->setShortcut(QKeySequence(QString::fromLatin1(def.Shortcut)));
+    QAction* action = MakeTableAction(def, this);
+    const QString name = action->objectName();
     const QString hint = QString::fromUtf8(def.Hint);
     if (!hint.isEmpty()) {
       action->setToolTip(ToolTipOf(hint));
       action->setStatusTip(StatusTipOf(hint));
     }
-    action->setData(def.Tag);
-    action->setProperty("helpContext", def.Help);
     if (ActionIconNames().contains(name))
       action->setIcon(ActionIcon(name));
-    action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, &DataCenterWindow::OnAction);
-    addAction(action);
     FActions.insert(name, action);
   }
 

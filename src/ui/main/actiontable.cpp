@@ -1,5 +1,9 @@
 #include "ui/main/actiontable.h"
 
+#include <QAction>
+#include <QKeySequence>
+#include <QWidget>
+
 namespace quorvin {
 
 const std::vector<TActionDef>& ActionTable() {
@@ -111,6 +115,18 @@ const std::vector<TToolBarDef>& ToolBarTable() {
       {"Act6HelpBar", "ヘルプバー", {"ActHelp"}, 32},
   };
   return bars;
+}
+
+QAction* MakeTableAction(const TActionDef& def, QWidget* owner) {
+  auto* action = new QAction(QString::fromUtf8(def.Caption), owner);
+  action->setObjectName(QString::fromLatin1(def.Name));
+  if (*def.Shortcut)
+    action->setShortcut(QKeySequence(QString::fromLatin1(def.Shortcut)));
+  action->setData(def.Tag);
+  action->setProperty("helpContext", def.Help);
+  action->setShortcutContext(Qt::WindowShortcut);
+  owner->addAction(action);
+  return action;
 }
 
 } // namespace quorvin

@@ -8,6 +8,9 @@
 
 #include <vector>
 
+class QAction;
+class QWidget;
+
 namespace quorvin {
 
 struct TActionDef {
@@ -20,6 +23,11 @@ struct TActionDef {
 };
 
 const std::vector<TActionDef>& ActionTable();
+
+// A window's QAction from its table row: object name, caption, shortcut, tag
+// (data) and help context, its shortcut working anywhere in owner, which it
+// is added to. Hints and icons are the window's own business.
+QAction* MakeTableAction(const TActionDef& def, QWidget* owner);
 
 // A menu: its caption and entries by action name; "-" is a separator and
 // ">Caption" opens a submenu whose entries follow until "<".

@@ -240,11 +240,8 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildActions() {
   for (const TActionDef& def : ActionTable()) {
-    auto* action = new QAction(QString::fromUtf8(def.Caption), this);
-    const QString name = QString::fromLatin1(def.Name);
-    action->setObjectName(name);
-    if (*def.Shortcut)
-      action->setShortcut(QKeySequence(QString::fromLatin1(def.Shortcut)));
+    QAction* action = MakeTableAction(def, this);
+    const QString name = action->objectName();
     const QString hint = QString::fromUtf8(def.Hint);
     if (!hint.isEmpty()) {
       const QString text = HintText(hint);
@@ -254,12 +251,8 @@ void MainWindow::BuildActions() {
                                                    text.toHtmlEscaped().replace(u'\n', "<br>")));
       action->setStatusTip(HintTitle(hint));
     }
-    action->setData(def.Tag);
     action->setIcon(ActionIcon(name));
-    action->setProperty("helpContext", def.Help);
-    action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, &MainWindow::OnAction);
-    addAction(action);
     FActions.insert(name, action);
   }
   FActions["ActOrikaesi"]->setCheckable(true);
