@@ -14,6 +14,8 @@
 #include "ui/main/mainwindow.h"
 #include "ui/tape/tapeview.h"
 
+#include "support/windowfixture.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -30,68 +32,19 @@
 
 using namespace quorvin;
 
-namespace {
-
-QString Number(const TapeDocument& doc, int row) {
-  return doc.CellText(2, row).mid(doc.Label(row).size()).trimmed();
-}
-
-} // namespace
-
-class DataCenterTest : public QObject {
+class DataCenterTest : public WindowFixture {
   Q_OBJECT
 
-  QTemporaryDir FDir;
-  MessageRecorder FQuiet;
-  std::unique_ptr<DecimalSettings> FDecimal;
-  std::unique_ptr<MainWindow> FWin;
-  QStringList FOpenAnswer;
-  QString FOpenFolder;
-  QStringList FShown;
+public:
+  // A tape being replaced is never saved first.
+  DataCenterTest() { FSaveAnswerButton = SavePrompt::No; }
 
-  TMainWindowEnv Env() {
-    TMainWindowEnv env;
-    env.OpenSettings = [this] {
-      return std::make_unique<SettingsStore>(FDir.filePath("settings.ini"));
-    };
-    env.AskOpenPaths = [this](const QString& folder) {
-      FOpenFolder = folder;
-      return FOpenAnswer;
-    };
-    env.AskSaveAsPath = [](const QString&, const QString&) { return QString(); };
-    env.DocumentsFolder = FDir.path();
-    env.ShowMsg = [this](const TMsgRecord& m) {
-      FShown << m.Text;
-      return mbOK;
-    };
-    env.AskSave = [](const QString&, const QString&, const QString&) { return SavePrompt::No; };
-    return env;
-  }
-  void NewWindow() {
-    FWin.reset();
-    FDecimal = std::make_unique<DecimalSettings>(FQuiet);
-    FWin = std::make_unique<MainWindow>(*FDecimal, Env());
-    FWin->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWin.get()));
-    FWin->Grid()->setFocus();
-  }
+private:
   DataCenterWindow* Dc() { return FWin->DataCenter(); }
   DcTreeView* Ltv() { return Dc()->CollectionTree(); }
   DcTreeView* Deltv() { return Dc()->TrashTree(); }
   DcTree& Files() { return FWin->Collect().Tree(); }
-  TapeView* Grid() { return FWin->Grid(); }
-  TapeDocument& Doc() { return FWin->Doc(); }
-  void Trigger(const char* action) {
-    QAction* a = FWin->Action(QString::fromLatin1(action));
-    QVERIFY2(a, action);
-    a->trigger();
-  }
   QAction* DcAction(const char* name) { return Dc()->Action(QString::fromLatin1(name)); }
-  // Runs what the windows do when the application is idle (enabling).
-  void Idle() {
-    QCoreApplication::postEvent(FWin.get(), new QEvent(QEvent::User));
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
   // A calculation file; rows are "left,command,number,right".
   QString WriteFile(const QString& name, const QStringList& rows) {
     QStringList lines{"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>"};
@@ -134,16 +87,8 @@ class DataCenterTest : public QObject {
   }
 
 private slots:
-  void init() {
-    FShown.clear();
-    QFile::remove(FDir.filePath("settings.ini")); // each case starts as a first run
-    NewWindow();
-  }
-  void cleanup() {
-    if (FWin)
-      FWin->Doc().SetDocState(TDocState::dsSaved); // no close question
-    FWin.reset();
-  }
+  void init() { StartCase(); }
+  void cleanup() { EndCase(); }
 
   void theMainWindowShowsTheTabItsCommandAsks_data() {
     QTest::addColumn<QString>("command");

@@ -9,6 +9,8 @@
 #include "ui/main/mainwindow.h"
 #include "ui/tape/tapeview.h"
 
+#include "support/windowfixture.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -31,63 +33,12 @@
 
 using namespace quorvin;
 
-namespace {
-
-QString Number(const TapeDocument& doc, int row) {
-  return doc.CellText(2, row).mid(doc.Label(row).size()).trimmed();
-}
-
-} // namespace
-
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowFixture {
   Q_OBJECT
 
-  QTemporaryDir FDir;
-  MessageRecorder FQuiet;
-  std::unique_ptr<DecimalSettings> FDecimal;
-  std::unique_ptr<MainWindow> FWin;
-  QStringList FOpenAnswer;
-  QString FSaveAnswer;
-  QStringList FShown;
-  QStringList FAsked;
-  SavePrompt::Answer FSaveAnswerButton = SavePrompt::Cancel;
-
-  TMainWindowEnv Env() {
-    TMainWindowEnv env;
-    env.OpenSettings = [this] {
-      return std::make_unique<SettingsStore>(FDir.filePath("settings.ini"));
-    };
-    env.AskOpenPaths = [this](const QString&) { return FOpenAnswer; };
-    env.AskSaveAsPath = [this](const QString&, const QString&) { return FSaveAnswer; };
-    env.DocumentsFolder = FDir.path();
-    env.ShowMsg = [this](const TMsgRecord& m) {
-      FShown << m.Text;
-      return mbOK;
-    };
-    env.AskSave = [this](const QString& q, const QString&, const QString&) {
-      FAsked << q;
-      return FSaveAnswerButton;
-    };
-    return env;
-  }
-  void NewWindow() {
-    FWin.reset();
-    FDecimal = std::make_unique<DecimalSettings>(FQuiet);
-    FWin = std::make_unique<MainWindow>(*FDecimal, Env());
-    FWin->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FWin.get()));
-    FWin->Grid()->setFocus();
-  }
-  TapeView* Grid() { return FWin->Grid(); }
-  TapeDocument& Doc() { return FWin->Doc(); }
   QPoint CellCenter(int col, int row) {
     const QModelIndex idx = Grid()->model()->index(row - 1, col - 1);
     return Grid()->visualRect(idx).center();
-  }
-  void Trigger(const char* action) {
-    QAction* a = FWin->Action(QString::fromLatin1(action));
-    QVERIFY2(a, action);
-    a->trigger();
   }
   // What the widget shows (the backing store) is what painting it afresh gives.
   bool ShownMatchesFresh(QWidget* widget) {
@@ -99,11 +50,6 @@ class MainWindowTest : public QObject {
             .convertToFormat(QImage::Format_RGB32);
     const QImage fresh = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return shown == fresh;
-  }
-  // Runs what the window does when the application is idle (enabling).
-  void Idle() {
-    QCoreApplication::postEvent(FWin.get(), new QEvent(QEvent::User));
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   // Opens the grid's editor on a memo cell and types text into it, kana
   // included (as the input method commits it).
@@ -133,17 +79,8 @@ class MainWindowTest : public QObject {
   }
 
 private slots:
-  void init() {
-    FShown.clear();
-    FAsked.clear();
-    QFile::remove(FDir.filePath("settings.ini")); // each case starts as a first run
-    NewWindow();
-  }
-  void cleanup() {
-    if (FWin)
-      FWin->Doc().SetDocState(TDocState::dsSaved); // no close question
-    FWin.reset();
-  }
+  void init() { StartCase(); }
+  void cleanup() { EndCase(); }
 
   void typingACalculationShowsTheAnswers() {
     QTest::keyClicks(Grid(), "12.5+3");

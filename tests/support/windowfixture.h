@@ -1,0 +1,98 @@
+#pragma once
+// What the window tests share: a main window built afresh per case with its
+// settings and documents in a temporary folder, dialogs and message boxes
+// answered from fields the case sets, and the few ways a case drives it.
+
+#include "core/decimal/decimalsettings.h"
+#include "core/platform/messages.h"
+#include "core/settings/settingsstore.h"
+#include "core/tape/tapedocument.h"
+#include "ui/main/mainwindow.h"
+#include "ui/tape/tapeview.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace quorvin {
+
+// The number a calculator cell shows, without its command.
+inline QString Number(const TapeDocument& doc, int row) {
+  return doc.CellText(2, row).mid(doc.Label(row).size()).trimmed();
+}
+
+class WindowFixture : public QObject {
+protected:
+  QTemporaryDir FDir;
+  MessageRecorder FQuiet;
+  std::unique_ptr<DecimalSettings> FDecimal;
+  std::unique_ptr<MainWindow> FWin;
+  // The open dialog's answer, and the folder it was opened in.
+  QStringList FOpenAnswer;
+  QString FOpenFolder;
+  QString FSaveAnswer;
+  // Every message box's text, and every save-changes question.
+  QStringList FShown;
+  QStringList FAsked;
+  SavePrompt::Answer FSaveAnswerButton = SavePrompt::Cancel;
+
+  TMainWindowEnv Env() {
+    TMainWindowEnv env;
+    env.OpenSettings = [this] {
+      return std::make_unique<SettingsStore>(FDir.filePath("settings.ini"));
+    };
+    env.AskOpenPaths = [this](const QString& folder) {
+      FOpenFolder = folder;
+      return FOpenAnswer;
+    };
+    env.AskSaveAsPath = [this](const QString&, const QString&) { return FSaveAnswer; };
+    env.DocumentsFolder = FDir.path();
+    env.ShowMsg = [this](const TMsgRecord& m) {
+      FShown << m.Text;
+      return mbOK;
+    };
+    env.AskSave = [this](const QString& q, const QString&, const QString&) {
+      FAsked << q;
+      return FSaveAnswerButton;
+    };
+    return env;
+  }
+  void NewWindow() {
+    FWin.reset();
+    FDecimal = std::make_unique<DecimalSettings>(FQuiet);
+    FWin = std::make_unique<MainWindow>(*FDecimal, Env());
+    FWin->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FWin.get()));
+    FWin->Grid()->setFocus();
+  }
+  // Each case starts as a first run, with nothing shown or asked yet.
+  void StartCase() {
+    FShown.clear();
+    FAsked.clear();
+    QFile::remove(FDir.filePath("settings.ini"));
+    NewWindow();
+  }
+  void EndCase() {
+    if (FWin)
+      FWin->Doc().SetDocState(TDocState::dsSaved); // no close question
+    FWin.reset();
+  }
+  TapeView* Grid() { return FWin->Grid(); }
+  TapeDocument& Doc() { return FWin->Doc(); }
+  void Trigger(const char* action) {
+    QAction* a = FWin->Action(QString::fromLatin1(action));
+    QVERIFY2(a, action);
+    a->trigger();
+  }
+  // Runs what the windows do when the application is idle (enabling).
+  void Idle() {
+    QCoreApplication::postEvent(FWin.get(), new QEvent(QEvent::User));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+};
+
+} // namespace quorvin
