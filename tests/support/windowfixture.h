@@ -4,6 +4,7 @@
 // answered from fields the case sets, and the few ways a case drives it.
 
 #include "core/decimal/decimalsettings.h"
+#include "core/documents/cp932text.h"
 #include "core/platform/messages.h"
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapedocument.h"
@@ -87,6 +88,17 @@ protected:
     QAction* a = FWin->Action(QString::fromLatin1(action));
     QVERIFY2(a, action);
     a->trigger();
+  }
+  // A calculation file in the case's folder; rows are "left,command,number,right".
+  QString WriteFile(const QString& name, const QStringList& rows) {
+    QStringList lines{"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>"};
+    lines += rows;
+    lines += QStringList{"<小数の処理>,,,", ",<000000000>,,", "<End>,,,"};
+    const QString path = FDir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(EncodeAnsi(lines.join("\r\n") + "\r\n"));
+    return path;
   }
   // Runs what the windows do when the application is idle (enabling).
   void Idle() {

@@ -45,17 +45,6 @@ private:
   DcTreeView* Deltv() { return Dc()->TrashTree(); }
   DcTree& Files() { return FWin->Collect().Tree(); }
   QAction* DcAction(const char* name) { return Dc()->Action(QString::fromLatin1(name)); }
-  // A calculation file; rows are "left,command,number,right".
-  QString WriteFile(const QString& name, const QStringList& rows) {
-    QStringList lines{"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>"};
-    lines += rows;
-    lines += QStringList{"<小数の処理>,,,", ",<000000000>,,", "<End>,,,"};
-    const QString path = FDir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(EncodeAnsi(lines.join("\r\n") + "\r\n"));
-    return path;
-  }
   // Collects files by the main window's open command.
   void OpenFiles(const QStringList& paths) {
     FOpenAnswer = paths;

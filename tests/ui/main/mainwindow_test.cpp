@@ -67,16 +67,6 @@ class MainWindowTest : public WindowFixture {
   QString Panel(int panel) {
     return FWin->findChild<QLabel*>(QStringLiteral("StsPanel%1").arg(panel))->text();
   }
-  QString WriteFile(const QString& name, const QStringList& rows) {
-    QStringList lines{"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>"};
-    lines += rows;
-    lines += QStringList{"<小数の処理>,,,", ",<000000000>,,", "<End>,,,"};
-    const QString path = FDir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(EncodeAnsi(lines.join("\r\n") + "\r\n"));
-    return path;
-  }
 
 private slots:
   void init() { StartCase(); }
