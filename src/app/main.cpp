@@ -1,6 +1,7 @@
 // quorvin: the tape calculator's window. Start-up in the order the program's
-// windows depend on each other: settings and rounding presets first, then the
-// main window, then the files named on the command line.
+// windows depend on each other: the main window, which makes the others (the
+// settings dialog reads the rounding presets), then the files named on the
+// command line.
 #include "core/decimal/decimalsettings.h"
 #include "core/settings/settingsstore.h"
 #include "ui/common/filedialogs.h"
@@ -23,6 +24,9 @@ void MapFonts() {
   QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);
   QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), pgothic);
   QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"), pgothic);
+  QFont::insertSubstitutions(QStringLiteral("Century"),
+                             {"Century Schoolbook L", "TeX Gyre Schola", "C059", "DejaVu Serif",
+                              "Serif"});
 }
 
 } // namespace
@@ -47,23 +51,12 @@ int main(int argc, char** argv) {
     return quorvin::AskSaveCalcFile(nullptr, name, folder);
   };
 
-  // The rounding presets are read before the window shows its first tape.
-  struct Deferred : quorvin::MessageSink {
-    quorvin::MessageSink* Target = nullptr;
-    quorvin::TMsgButton ShowMsg(const quorvin::TMsgRecord& msg) override {
-      return Target ? Target->ShowMsg(msg) : quorvin::mbOK;
-    }
-  } deferred;
-  quorvin::DecimalSettings decimal(deferred);
-  {
-    quorvin::SettingsStore store;
-    decimal.ReadSettings(store);
-  }
+  // The rounding presets are read while the window makes its settings dialog.
+  quorvin::MessageRecorder untilWindow;
+  quorvin::DecimalSettings decimal(untilWindow);
   quorvin::MainWindow window(decimal, env);
-  deferred.Target = &window.Messages();
-  if (decimal.LoadPresets(documents) == quorvin::DecimalSettings::LoadResult::Fatal)
+  if (!window.StartedWell())
     return 1;
-  window.Doc().ApplyDecimalCode();
   window.show();
 
   QStringList paths = QApplication::arguments();

@@ -101,7 +101,7 @@ bool ReadLines(const QString& path, QStringList& lines, QString& err) {
 
 } // namespace
 
-DecimalSettings::DecimalSettings(MessageSink& messages) : FMessages(messages) {}
+DecimalSettings::DecimalSettings(MessageSink& messages) : FMessages(&messages) {}
 
 void DecimalSettings::ReadSettings(const SettingsStore& store) {
   const QString section = QLatin1String(kSectionMain);
@@ -118,7 +118,7 @@ void DecimalSettings::WriteSettings(SettingsStore& store) const {
 
 DecimalSettings::LoadResult DecimalSettings::LoadPresets(const QString& documentsFolder) {
   if (documentsFolder.isEmpty()) {
-    FMessages.ShowMsg(ErrorBox(kMsgNoDocuments, kHelpInternalError));
+    FMessages->ShowMsg(ErrorBox(kMsgNoDocuments, kHelpInternalError));
     return LoadResult::Fatal;
   }
   const QString folder = documentsFolder + QLatin1Char('/') + kFolderName;
@@ -141,7 +141,7 @@ DecimalSettings::LoadResult DecimalSettings::LoadPresets(const QString& document
       FPresets = lines;
   }
   if (!err.isEmpty()) {
-    FMessages.ShowMsg(ErrorBox(kMsgPresetsUnusable + err, kHelpPresets));
+    FMessages->ShowMsg(ErrorBox(kMsgPresetsUnusable + err, kHelpPresets));
     FPresetName.clear();
     FDecimalCode = kNoRoundingCode;
     FPresets.clear();
@@ -164,7 +164,7 @@ bool DecimalSettings::SavePresets() {
     return true;
   QString err;
   if (!WriteLines(FPresetsPath, FPresets, err)) {
-    FMessages.ShowMsg(ErrorBox(kMsgSaveFailed + err, kHelpPresets));
+    FMessages->ShowMsg(ErrorBox(kMsgSaveFailed + err, kHelpPresets));
     CancelEdit();
     return false;
   }

@@ -19,6 +19,8 @@ inline constexpr int kHelpInternalError = 640;
 class DecimalSettings {
 public:
   explicit DecimalSettings(MessageSink& messages);
+  // The presets' messages go to the window that shows them from now on.
+  void SetMessages(MessageSink& messages) { FMessages = &messages; }
 
   // Settings keys "SSNA", "SSII" (repaired when not nine hex digits) and the
   // first-start test on "Set_W" (read with default 10, first start when 10).
@@ -62,7 +64,7 @@ public:
   bool FLookUpPresets = true;
 
 private:
-  MessageSink& FMessages;
+  MessageSink* FMessages;
   QStringList FPresetsAtShow;
 };
 

@@ -11,6 +11,10 @@
 #include "ui/main/actiontable.h"
 #include "ui/main/candoitdlg.h"
 #include "ui/main/memomenus.h"
+#include "ui/main/tapetoolbar.h"
+#include "ui/settings/aboutdialog.h"
+#include "ui/settings/inputdialog.h"
+#include "ui/settings/settingsdialog.h"
 #include "ui/tape/tapemodel.h"
 #include "ui/tape/tapeview.h"
 
@@ -145,6 +149,7 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
     FMessages.SetOverride(FEnv.ShowMsg);
     FDcMessages.SetOverride(FEnv.ShowMsg);
   }
+  FDecimal.SetMessages(FMessages);
   FDoc = std::make_unique<TapeDocument>(FMessages, FDecimal);
   FDoc->SetLauncher(this);
   // Whatever acts on the tape first takes over the text of an open editor.
@@ -197,6 +202,29 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   setAcceptDrops(true);
   FGrid->setFocus();
 
+  // The other windows, in the order they depend on each other: the settings
+  // dialog reads the rounding presets and applies them to the tape.
+  FInput = new InputDialog(this);
+  TSettingsParts settings;
+  settings.OpenSettings = FEnv.OpenSettings;
+  settings.DocumentsFolder = FEnv.DocumentsFolder;
+  settings.ShowMsg = FEnv.ShowMsg;
+  settings.AskName = FEnv.AskName;
+  if (FEnv.MakeNumLock)
+    settings.NumLock = FEnv.MakeNumLock();
+  FSettings = new SettingsDialog(*this, FDecimal, *FInput, std::move(settings));
+  // Panel 2 speaks of Num Lock only where the session tells its state.
+  const bool numLockKnown = FSettings->NumLock().State() != TNumLock::Unknown;
+  statusBar()->setToolTip(
+      QStringLiteral("<b>表示欄のポイント</b><br>第１欄 … 保存要の「変更」と「文字」入力中。<br>") +
+      (numLockKnown ? QStringLiteral("第２欄 … 「Num」ならテンキー使用可。<br>") : QString()) +
+      QStringLiteral("第３欄 … Ｍ（電卓のメモリ）の値。<br>第４欄 … 小数の処理の概要。<br>"
+                     "　　　　　詳細はアイコンをクリック。"));
+  ShowNumLock();
+  auto* numLockTimer = new QTimer(this);
+  connect(numLockTimer, &QTimer::timeout, this, &MainWindow::ShowNumLock);
+  numLockTimer->start(250);
+
   TDataCenterParts parts;
   parts.Collect = FCollection.get();
   parts.Trash = &FTrash;
@@ -211,6 +239,7 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   FMessages.SetCorners(this, FDataCenter.get());
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
           FDataCenter.get(), &DataCenterWindow::UpdateActions);
+  FAbout = new AboutDialog(this);
 }
 
 MainWindow::~MainWindow() {
@@ -325,21 +354,14 @@ void MainWindow::BuildActions() {
                                     ? QPlainTextEdit::WidgetWidth
                                     : QPlainTextEdit::NoWrap);
        }},
-      {"ActMojiL",
-       [this] {
-         QFont f = FGrid->font();
-         f.setPointSize(f.pointSize() + 1);
-         FGrid->setFont(f);
-         FGrid->LayoutGrid();
-       }},
-      {"ActMojiS",
-       [this] {
-         QFont f = FGrid->font();
-         f.setPointSize(std::max(f.pointSize() - 1, 6));
-         FGrid->setFont(f);
-         FGrid->LayoutGrid();
-       }},
-      {"ActVStsBar", [this] { statusBar()->setVisible(FActions["ActVStsBar"]->isChecked()); }},
+      {"ActMojiL", [this] { FSettings->StepFontSize(true); }},
+      {"ActMojiS", [this] { FSettings->StepFontSize(false); }},
+      {"ActSiyoMoji", [this] { FSettings->Execute(SettingsDialog::Sheet1); }},
+      {"ActBtns", [this] { FSettings->Execute(SettingsDialog::Sheet2); }},
+      {"ActShosu", [this] { FSettings->Execute(SettingsDialog::Sheet0); }},
+      {"ActSettei", [this] { FSettings->Execute(SettingsDialog::LastPage); }},
+      {"ActVer", [this] { FAbout->exec(); }},
+      {"ActVStsBar", [this] { SetStatusBarShown(FActions["ActVStsBar"]->isChecked()); }},
       {"ActYokokeisan",
        [this, &c] {
          if (FocusedControl() == TFocus::Grid) {
@@ -386,8 +408,7 @@ void MainWindow::BuildActions() {
   for (int i = 0; i < 7; ++i)
     FHandlers.insert(QStringLiteral("ActV%1").arg(i), [this] {
       auto* action = qobject_cast<QAction*>(sender());
-      FBars[action->data().toInt()]->setVisible(action->isChecked());
-      FPanelBtns->layout()->invalidate();
+      SetBarShown(action->data().toInt(), action->isChecked());
     });
 }
 
@@ -507,23 +528,16 @@ void MainWindow::BuildCentral() {
 void MainWindow::BuildToolBars() {
   int index = 0;
   for (const TToolBarDef& def : ToolBarTable()) {
-    auto* bar = new QToolBar(QString::fromUtf8(def.Caption), FPanelBtns);
+    std::vector<QAction*> items;
+    for (const QString& b : def.Buttons)
+      items.push_back(b == u"|" ? nullptr : FActions.value(b));
+    auto* bar = new TapeToolBar(QString::fromUtf8(def.Caption), items, def.DesignWidth, FPanelBtns);
     bar->setObjectName(QString::fromLatin1(def.Name));
-    bar->setIconSize(QSize(16, 16));
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    bar->setProperty("designWidth", def.DesignWidth);
-    for (const QString& b : def.Buttons) {
-      if (b == u"|")
-        bar->addSeparator();
-      else
-        bar->addAction(FActions.value(b));
-    }
-    if (auto* open = qobject_cast<QToolButton*>(bar->widgetForAction(FActions["ActFileOpen"]))) {
-      auto* menu = new QMenu(open);
+    if (def.Buttons.contains(u"ActFileOpen")) {
+      auto* menu = new QMenu(bar);
       for (int i = 0; i < 10; ++i)
         menu->addAction(FActions[QStringLiteral("ActFL%1").arg(i)]);
-      open->setMenu(menu);
-      open->setPopupMode(QToolButton::MenuButtonPopup);
+      bar->SetItemMenu(FActions["ActFileOpen"], menu);
     }
     FPanelBtns->layout()->addWidget(bar);
     FBars.push_back(bar);
@@ -542,7 +556,10 @@ void MainWindow::BuildStatusBar() {
   decimalIcon->setIcon(ListImage(kImageDecimal));
   decimalIcon->setAutoRaise(true);
   decimalIcon->setToolTip(QStringLiteral("小数の処理"));
-  // The settings dialog's decimal page opens from here once it exists.
+  // Only the picture opens the decimal page; the panel's text does nothing.
+  decimalIcon->setFixedSize(22, 20);
+  connect(decimalIcon, &QToolButton::clicked, this,
+          [this] { FSettings->Execute(SettingsDialog::Sheet0); });
   decimalLayout->addWidget(decimalIcon);
   for (int p = 1; p <= 4; ++p) {
     FPanels[p] = new QLabel(p == 4 ? decimalPanel : statusBar());
@@ -559,11 +576,7 @@ void MainWindow::BuildStatusBar() {
   QFont panelFont(QStringLiteral("ＭＳ ゴシック"));
   panelFont.setPixelSize(14);
   statusBar()->setFont(panelFont);
-  // The Num Lock panel and the icon's decimal page are not there yet: the
-  // hint speaks only of what the bar shows today.
-  statusBar()->setToolTip(QStringLiteral(
-      "<b>表示欄のポイント</b><br>第１欄 … 保存要の「変更」と「文字」入力中。<br>第３欄 … "
-      "Ｍ（電卓のメモリ）の値。<br>第４欄 … 小数の処理の概要。"));
+  // The hint is set once the settings dialog knows whether Num Lock can be read.
 }
 
 // ---- Settings -----------------------------------------------------------------------------
@@ -593,73 +606,46 @@ void MainWindow::ReadSettings() {
         c, store->ReadInteger(fa, QStringLiteral("GGCW%1").arg(c), defaultWidths[c - 1]));
   FPanelBtns->setMinimumHeight(std::clamp(store->ReadInteger(fa, "PBH", 56), 16, 120));
   for (int d = 6; d >= 0; --d) {
-    QToolBar* bar = FBars[d];
-    const int mask = store->ReadInteger(fa, QStringLiteral("CB%1S").arg(d), 65535);
-    int i = 0;
-    for (QAction* a : bar->actions()) {
-      if (a->isSeparator())
-        continue;
-      if (QWidget* w = bar->widgetForAction(a))
-        w->setVisible(i <= 15 && (mask >> i) & 1);
-      ++i;
-    }
-    // Buttons here are a little wider than the design's: a bar never gets
-    // narrower than its buttons need.
-    bar->setFixedWidth(std::max(store->ReadInteger(fa, QStringLiteral("CB%1W").arg(d),
-                                                   bar->property("designWidth").toInt()),
-                                bar->sizeHint().width()));
-    const bool visible = store->ReadBool(fa, QStringLiteral("CB%1V").arg(d), true);
-    bar->setVisible(visible);
-    FActions[QStringLiteral("ActV%1").arg(d)]->setChecked(visible);
+    TapeToolBar* bar = FBars[d];
+    bar->SetShownMask(store->ReadInteger(fa, QStringLiteral("CB%1S").arg(d), 65535));
+    bar->SetBarWidth(store->ReadInteger(fa, QStringLiteral("CB%1W").arg(d), bar->FullWidth()));
+    SetBarShown(d, store->ReadBool(fa, QStringLiteral("CB%1V").arg(d), true));
   }
-  const bool sbv = store->ReadBool(fa, "SBV", true);
-  statusBar()->setVisible(sbv);
-  FActions["ActVStsBar"]->setChecked(sbv);
-  FWarnOnClose = store->ReadBool(fa, "HC", true);
+  SetStatusBarShown(store->ReadBool(fa, "SBV", true));
 
   FRecent.Read(*store, FEnv.DocumentsFolder);
   UpdateRecentActions();
   FGrid->LayoutGrid();
 }
 
-void MainWindow::WriteSettings() {
-  std::unique_ptr<SettingsStore> store = FEnv.OpenSettings();
-  const QString fa = QString::fromLatin1(kSectionMain);
-  const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
-  store->WriteInteger(fa, "A_W", g.width());
-  store->WriteInteger(fa, "A_H", g.height());
-  store->WriteInteger(fa, "A_L", g.left());
-  store->WriteInteger(fa, "A_T", g.top());
-  const QFont f = FGrid->font();
-  store->WriteString(fa, "FontNa", f.family());
-  store->WriteInteger(fa, "FontSz", f.pointSize() > 0 ? f.pointSize() : 13);
-  store->WriteBool(fa, "FontB", f.bold());
-  store->WriteInteger(fa, "A_MH", FSplitter->sizes().value(0, 37));
-  for (int c = 1; c <= 3; ++c)
-    store->WriteInteger(fa, QStringLiteral("GGCW%1").arg(c), FGrid->ColumnWidth(c));
-  store->WriteInteger(fa, "PBH", FPanelBtns->height());
-  for (int d = 0; d < 7; ++d) {
-    QToolBar* bar = FBars[d];
-    int mask = 0, i = 0;
-    for (QAction* a : bar->actions()) {
-      if (a->isSeparator())
-        continue;
-      QWidget* w = bar->widgetForAction(a);
-      if (i <= 15 && w && !w->isHidden())
-        mask |= 1 << i;
-      ++i;
-    }
-    store->WriteInteger(fa, QStringLiteral("CB%1S").arg(d), mask);
-    store->WriteInteger(fa, QStringLiteral("CB%1W").arg(d), bar->width());
-    store->WriteBool(fa, QStringLiteral("CB%1V").arg(d), !bar->isHidden());
-  }
-  store->WriteBool(fa, "SBV", !statusBar()->isHidden());
-  FRecent.Write(*store);
-  FDecimal.WriteSettings(*store);
-  // A stored width marks that the program has run before.
-  if (store->ReadInteger(fa, "Set_W", 10) == 10)
-    store->WriteInteger(fa, "Set_W", 492);
-  store->Sync();
+QRect MainWindow::NormalRect() const {
+  // The restored bounds, also while minimized.
+  return normalGeometry().isValid() ? normalGeometry() : geometry();
+}
+
+int MainWindow::MemoHeight() const { return FSplitter->sizes().value(0, 37); }
+
+void MainWindow::SetBarShown(int bar, bool shown) {
+  FBars.at(bar)->setVisible(shown);
+  FActions[QStringLiteral("ActV%1").arg(bar)]->setChecked(shown);
+  FPanelBtns->layout()->invalidate();
+}
+
+void MainWindow::SetStatusBarShown(bool shown) {
+  statusBar()->setVisible(shown);
+  FActions["ActVStsBar"]->setChecked(shown);
+}
+
+void MainWindow::SetTapeFont(const QFont& font) {
+  FGrid->setFont(font);
+  FGrid->LayoutGrid();
+}
+
+bool MainWindow::StartedWell() const { return FSettings->StartedWell(); }
+
+void MainWindow::ShowNumLock() {
+  if (FPanels[2])
+    FPanels[2]->setText(NumLockPanelText(FSettings->NumLock().State()));
 }
 
 // ---- Actions ------------------------------------------------------------------------------
@@ -729,8 +715,7 @@ void MainWindow::UpdateActions() {
   for (const auto& r : rules)
     FActions[QString::fromLatin1(r.Name)]->setEnabled(c.IsEnabled(r.Action));
   // Windows that later versions add are present and disabled until then.
-  for (const char* name : {"ActPrint", "ActFind", "ActSiyoMoji", "ActBtns", "ActKeys", "ActShosu",
-                           "ActSettei", "ActVer"})
+  for (const char* name : {"ActPrint", "ActFind", "ActKeys"})
     FActions[QString::fromLatin1(name)]->setEnabled(false);
 }
 
@@ -869,14 +854,16 @@ bool MainWindow::OpenInNewInstance(const QString& path) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!FFiles->CanClose(FWarnOnClose)) {
+  if (!FFiles->CanClose(FSettings->WarnOnClose())) {
     event->ignore();
     return;
   }
-  WriteSettings();
-  // The data center has no owner: left showing, it would keep the program
-  // running after its main window.
+  // The windows store their settings in the reverse order of their making;
+  // the settings dialog writes the main window's too. The data center has no
+  // owner: left showing, it would keep the program running after its main
+  // window.
   FDataCenter->WriteSettings();
+  FSettings->WriteSettings();
   event->accept();
 }
 

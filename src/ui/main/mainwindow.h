@@ -3,8 +3,9 @@
 // grid and the status bar. It owns the tape's document and controller and the
 // data center's collection, trash and sender, shows their state and forwards
 // every user action to them; all behaviour lives in the core. It makes the
-// data center window once and keeps it to the end. Settings are read when the
-// window is made and written when it ends.
+// data center window and the settings dialog once and keeps them to the end.
+// Its settings are read when the window is made; the settings dialog writes
+// them when the program ends.
 
 #include "core/commands/filecommands.h"
 #include "core/commands/tapesender.h"
@@ -39,8 +40,13 @@ class QWidget;
 
 namespace quorvin {
 
+class AboutDialog;
 class DataCenterWindow;
 class DecimalSettings;
+class InputDialog;
+class NumLockKey;
+class SettingsDialog;
+class TapeToolBar;
 class SettingsStore;
 class TapeModel;
 class TapeView;
@@ -60,6 +66,10 @@ struct TMainWindowEnv {
   std::function<TMsgButton(const TMsgRecord&)> ShowMsg;
   // Today's date for the memo pane's date insertion; null: the system's.
   const Clock* Today = nullptr;
+  // The settings dialog's input of names; empty: the input dialog.
+  std::function<bool(const QString& title, const QString& prompt, QString& name)> AskName;
+  // The Num Lock key; empty: the session's.
+  std::function<std::unique_ptr<NumLockKey>()> MakeNumLock;
 };
 
 class MainWindow : public QMainWindow, private InstanceLauncher, private FileDialogs,
@@ -99,8 +109,20 @@ public:
   // Files and folders dropped on the window.
   void DropUrls(const QList<QUrl>& urls);
   void ShowHelp(int context);
-  // Writes the window's settings (size, fonts, columns, bars, recent files).
-  void WriteSettings();
+
+  SettingsDialog* Settings() const { return FSettings; }
+  AboutDialog* About() const { return FAbout; }
+  // False when the program cannot go on (no documents folder for the presets).
+  bool StartedWell() const;
+  // What the settings dialog shows, changes and stores on the window's behalf.
+  QRect NormalRect() const;
+  int MemoHeight() const;
+  RecentFiles& Recent() { return FRecent; }
+  QWidget* ToolArea() const { return FPanelBtns; }
+  const std::vector<TapeToolBar*>& ToolBars() const { return FBars; }
+  void SetBarShown(int bar, bool shown);
+  void SetStatusBarShown(bool shown);
+  void SetTapeFont(const QFont& font);
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -123,6 +145,7 @@ private:
   QWidget* ActiveControl() const;
   void TakeOverTextEntry();
   void ApplyGridFont(const QFont& font);
+  void ShowNumLock();
   void SyncMemoFromDoc();
   TFocus FocusedControl() const;
   bool OpenInNewInstance(const QString& path) override;
@@ -153,18 +176,20 @@ private:
   HelpViewer* FHelp = nullptr;
   QHash<QString, QAction*> FActions;
   QHash<QString, std::function<void()>> FHandlers;
-  std::vector<QToolBar*> FBars;
+  std::vector<TapeToolBar*> FBars;
   RecentFiles FRecent;
   PendingList FPending{FMessages};
   std::unique_ptr<Collection> FCollection;
   std::unique_ptr<FileCommands> FFiles;
   std::unique_ptr<TapeSender> FSender;
+  InputDialog* FInput = nullptr;
+  SettingsDialog* FSettings = nullptr;
   std::unique_ptr<DataCenterWindow> FDataCenter;
+  AboutDialog* FAbout = nullptr;
   SavePrompt* FSaveDialog = nullptr;
   bool FSyncingMemo = false;
   QPointer<QWidget> FActiveCtl;
   QMenu* FReopenMenu = nullptr;
-  bool FWarnOnClose = true;
 };
 
 } // namespace quorvin

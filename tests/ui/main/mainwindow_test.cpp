@@ -180,7 +180,7 @@ private slots:
     Doc().SetCurrentCell(2, 4);
     Trigger("ActFileSave");
     QCOMPARE(Doc().DocState(), TDocState::dsSaved);
-    FWin->WriteSettings();
+    FWin->Settings()->WriteSettings();
     NewWindow();
     QCOMPARE(FWin->Action("ActFL0")->isVisible(), true);
     FWin->Action("ActFL0")->trigger();
