@@ -7,6 +7,7 @@
 #include "core/decimal/decimalpage.h"
 
 #include <QHash>
+#include <QPoint>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +19,8 @@ class QTableWidget;
 class QToolBar;
 
 namespace quorvin {
+
+class PresetItemDelegate;
 
 class DecimalPageWidget : public QWidget {
   Q_OBJECT
@@ -41,8 +44,24 @@ public:
   QLabel* RegNameLabel() const { return FLbRegName; }
   QLabel* AnswerImageLabel() const { return FLbAnsImage; }
   QToolBar* UpperToolBar() const { return FToolBar1; }
+  QToolBar* PresetToolBar() const { return FToolBar2; }
+
+  // The end of a drag in the preset list: from is where the mouse went down,
+  // to where the drag was dropped (both in the list's viewport). The preset
+  // under from moves to the place of the one under to; nothing moves unless
+  // both points are on items. True when a preset moved.
+  bool DropAt(const QPoint& from, const QPoint& to);
 
 private:
+  void BuildRuleEditor(QWidget* parent);
+  void BuildPresetList(QWidget* parent);
+  QAction* MakeAction(const char* name, const QString& caption, const QString& hint);
+  void RuleTextChosen(int row, int column);
+  void PresetSelectionChanged();
+  void FitPresetListWidth();
+  void UpdateActions();
+  NameAsker AskAtToolBar() const;
+
   DecimalPage& FPage;
   AnchoredAsker FAsk;
   QHash<QString, QAction*> FActions;
@@ -51,6 +70,8 @@ private:
   QLabel* FLbRegName = nullptr;
   QLabel* FLbAnsImage = nullptr;
   QToolBar* FToolBar1 = nullptr;
+  QToolBar* FToolBar2 = nullptr;
+  PresetItemDelegate* FPresetDelegate = nullptr;
 };
 
 } // namespace quorvin
