@@ -83,6 +83,7 @@ public:
 
 private:
   void ShowAnswerImage();
+  void SetRulesFromCode(const QString& code);
 
   DecimalSettings& FSettings;
   MessageSink& FMessages;
