@@ -3,10 +3,14 @@
 // start-up, hidden, and shown modally near the main window.
 
 #include <QDialog>
+#include <QString>
 
 class QLabel;
 
 namespace quorvin {
+
+// The program's version number as the version dialog shows it ("0.1.0").
+QString ProgramVersion();
 
 class AboutDialog : public QDialog {
   Q_OBJECT
