@@ -7,6 +7,7 @@
 #include "ui/common/filedialogs.h"
 #include "ui/datacenter/datacenterwindow.h"
 #include "ui/main/mainwindow.h"
+#include "ui/settings/settingsdialog.h"
 #include "ui/tape/tapeview.h"
 
 #include "support/windowfixture.h"

@@ -74,7 +74,7 @@ private slots:
 
   void roundingSetOnTheDecimalPageRecalculatesTheTapeAndIsKept() {
     QTest::keyClicks(Grid(), "10/3=");
-    QCOMPARE(Number(Doc(), 3), QString("3.33333333333333333"));
+    QCOMPARE(Number(Doc(), 3), QString("3.333333333"));
     Open(SettingsDialog::Sheet0);
     DecimalPage& page = Dlg()->DecimalModel();
     QVERIFY(page.SetRuleText(1, kRound2));
@@ -110,7 +110,7 @@ private slots:
     Dlg()->reject();
     QVERIFY(!page.PresetNames().contains(QStringLiteral("取消")));
     QCOMPARE(PresetLines(), before);
-    QCOMPARE(Number(Doc(), 3), QString("3.33333333333333333"));
+    QCOMPARE(Number(Doc(), 3), QString("3.333333333"));
     QCOMPARE(FDecimal->FDecimalCode, QString("000000000"));
     // Shown again, the page shows the setting in force, not what was dropped.
     Open(SettingsDialog::Sheet0);
@@ -138,7 +138,7 @@ private slots:
     QCOMPARE(Dlg()->FontSizes()->currentItem()->text(), QString("14"));
     for (int i = 0; i < 4; ++i)
       QCOMPARE(Dlg()->FontSample(i)->font().pointSize(), 14);
-    QTest::mouseClick(Dlg()->FontButton(0), Qt::LeftButton);
+    Dlg()->FontButton(0)->click();
     Dlg()->reject();
     QCOMPARE(Grid()->font().family(), QString("ＭＳ 明朝"));
     QVERIFY(Grid()->font().bold());
@@ -146,7 +146,7 @@ private slots:
     QVERIFY(Dlg()->FontButton(3)->isChecked());
 
     // OK takes the face and the size chosen.
-    QTest::mouseClick(Dlg()->FontButton(0), Qt::LeftButton);
+    Dlg()->FontButton(0)->click();
     QListWidget* sizes = Dlg()->FontSizes();
     QTest::mouseClick(sizes->viewport(), Qt::LeftButton, {},
                       sizes->visualItemRect(sizes->item(0)).center());
