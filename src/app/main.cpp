@@ -24,9 +24,8 @@ void MapFonts() {
   QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);
   QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), pgothic);
   QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"), pgothic);
-  QFont::insertSubstitutions(QStringLiteral("Century"),
-                             {"Century Schoolbook L", "TeX Gyre Schola", "C059", "DejaVu Serif",
-                              "Serif"});
+  QFont::insertSubstitutions(QStringLiteral("Century"), {"Century Schoolbook L", "TeX Gyre Schola",
+                                                         "C059", "DejaVu Serif", "Serif"});
 }
 
 } // namespace

@@ -285,9 +285,13 @@ void MainWindow::BuildActions() {
     FActions.insert(name, action);
   }
   FActions["ActOrikaesi"]->setCheckable(true);
-  for (int d = 0; d < 7; ++d)
+  // The bars' menu entries show a check mark, not a sunken picture.
+  for (int d = 0; d < 7; ++d) {
     FActions[QStringLiteral("ActV%1").arg(d)]->setCheckable(true);
+    FActions[QStringLiteral("ActV%1").arg(d)]->setIconVisibleInMenu(false);
+  }
   FActions["ActVStsBar"]->setCheckable(true);
+  FActions["ActVStsBar"]->setIconVisibleInMenu(false);
 
   TapeController& c = *FCtrl;
   TapeDocument& d = *FDoc;
@@ -623,7 +627,9 @@ QRect MainWindow::NormalRect() const {
   return normalGeometry().isValid() ? normalGeometry() : geometry();
 }
 
-int MainWindow::MemoHeight() const { return FSplitter->sizes().value(0, 37); }
+int MainWindow::MemoHeight() const {
+  return FSplitter->sizes().value(0, 37);
+}
 
 void MainWindow::SetBarShown(int bar, bool shown) {
   FBars.at(bar)->setVisible(shown);
@@ -641,7 +647,9 @@ void MainWindow::SetTapeFont(const QFont& font) {
   FGrid->LayoutGrid();
 }
 
-bool MainWindow::StartedWell() const { return FSettings->StartedWell(); }
+bool MainWindow::StartedWell() const {
+  return FSettings->StartedWell();
+}
 
 void MainWindow::ShowNumLock() {
   if (FPanels[2])

@@ -46,7 +46,8 @@ QString ProgramVersion() {
 }
 
 AboutDialog::AboutDialog(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint),
       FMain(mainWindow) {
   setWindowTitle(QStringLiteral("バージョン情報"));
 

@@ -98,10 +98,16 @@ public:
     box.state = (mark == bmBarShown || mark == bmButtonShown || mark == bmButtonShownOff)
                     ? QStyle::State_On
                     : QStyle::State_Off;
+    box.palette = o.palette;
     // Under a hidden bar a button's mark is kept, greyed.
-    if (mark != bmButtonShownOff && mark != bmButtonHiddenOff)
+    const bool off = mark == bmButtonShownOff || mark == bmButtonHiddenOff;
+    if (!off)
       box.state |= QStyle::State_Enabled;
+    p->save();
+    if (off)
+      p->setOpacity(0.35);
     QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, o.widget);
+    p->restore();
     int x = r.left() + kMarkWidth;
     if (!o.icon.isNull()) {
       o.icon.paint(p, QRect(x, r.top() + (r.height() - 16) / 2, 16, 16));
@@ -157,7 +163,9 @@ QLabel* Note(const QString& text, QWidget* parent) {
 
 SettingsDialog::SettingsDialog(MainWindow& main, DecimalSettings& decimal, InputDialog& input,
                                TSettingsParts parts)
-    : QDialog(&main), FMain(main), FDecimal(decimal), FInput(input), FParts(std::move(parts)),
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      FMain(main), FDecimal(decimal), FInput(input), FParts(std::move(parts)),
       FMessages(this, [this](int ctx) { FMain.ShowHelp(ctx); }) {
   setObjectName(QStringLiteral("Settei"));
   setWindowTitle(QStringLiteral("設定"));
@@ -318,9 +326,10 @@ QWidget* SettingsDialog::BuildBarPage() {
   notes->addWidget(kahen);
   notes->addStretch(1);
   layout->addLayout(notes);
-  hidaridume->setText(QStringLiteral("ボタンの順序と名前は\nメニューと一致します。\n入替え等はできません。"));
-  kahen->setText(QStringLiteral(
-      "ツールバー域の高さを\n変更できます。\n下辺（上メモ欄の上辺）\nを、マウスでドラグして\n調整します。"));
+  hidaridume->setText(
+      QStringLiteral("ボタンの順序と名前は\nメニューと一致します。\n入替え等はできません。"));
+  kahen->setText(QStringLiteral("ツールバー域の高さを\n変更できます。\n下辺（上メモ欄の上辺）\nを、"
+                                "マウスでドラグして\n調整します。"));
   return page;
 }
 
@@ -338,7 +347,8 @@ QWidget* SettingsDialog::BuildOptionsPage() {
   FOptionBoxes[1]->setObjectName(QStringLiteral("CBoxNumLockEOFF"));
   numLayout->addWidget(FOptionBoxes[0]);
   numLayout->addWidget(FOptionBoxes[1]);
-  numLayout->addWidget(Note(QStringLiteral("※　機器が原因で、機能しない場合もあります。"), numLock));
+  numLayout->addWidget(
+      Note(QStringLiteral("※　機器が原因で、機能しない場合もあります。"), numLock));
   layout->addWidget(numLock);
 
   auto* closing = new QGroupBox(QStringLiteral(" 終了時の保存の警告 "), page);
@@ -479,7 +489,9 @@ void SettingsDialog::HelpBtnClick() {
 
 // ---- Font page -----------------------------------------------------------------------
 
-QFont SettingsDialog::TapeFont() const { return FMain.Grid()->font(); }
+QFont SettingsDialog::TapeFont() const {
+  return FMain.Grid()->font();
+}
 
 void SettingsDialog::LoadFontPage() {
   const QFont tape = TapeFont();
@@ -542,7 +554,8 @@ void SettingsDialog::BuildBarTree() {
 void SettingsDialog::AddBarNode(int bar, bool withChildren) {
   TapeToolBar* tb = FMain.ToolBars().at(bar);
   auto* node = new QTreeWidgetItem(FVTV, {tb->windowTitle()});
-  node->setIcon(0, ActionIcon(withChildren ? QStringLiteral("ActBtns") : QStringLiteral("ActHelp")));
+  node->setIcon(0,
+                ActionIcon(withChildren ? QStringLiteral("ActBtns") : QStringLiteral("ActHelp")));
   if (!withChildren)
     return;
   TBarNode& marks = FBarMarks[bar];

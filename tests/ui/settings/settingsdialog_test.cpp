@@ -203,8 +203,8 @@ private slots:
 
   void hiddenButtonsNarrowTheirBarAndStayHiddenAfterARestart() {
     Open(SettingsDialog::Sheet2);
-    Dlg()->ClickBarMark(0, 1, Qt::LeftButton); // the open-file button
-    Dlg()->ClickBarMark(0, 3, Qt::LeftButton); // the separator before printing
+    Dlg()->ClickBarMark(0, 1, Qt::LeftButton);  // the open-file button
+    Dlg()->ClickBarMark(0, 3, Qt::LeftButton);  // the separator before printing
     Dlg()->ClickBarMark(5, -1, Qt::LeftButton); // the whole tool bar
     Dlg()->ClickBarMark(7, -1, Qt::LeftButton); // the status bar
     Dlg()->accept();
