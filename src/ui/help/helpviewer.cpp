@@ -26,20 +26,22 @@ namespace quorvin {
 
 namespace {
 
-constexpr std::array<THelpTopic, 25> kTopics{{
-    {0, "index.html", nullptr},         {10, "newcalc.html", nullptr},
-    {70, "calcentry.html", nullptr},    {120, "entrynotes.html", "c120"},
-    {150, "entrynotes.html", "c150"},   {160, "files.html", nullptr},
-    {180, "calcfile.html", nullptr},    {190, "datacenter.html", "c190"},
-    {195, "datacenter.html", "c195"},   {200, "datacenter.html", "c200"},
-    {220, "delete.html", nullptr},      {240, "cells.html", "c240"},
-    {250, "cells.html", "c250"},        {260, "undo.html", nullptr},
-    {270, "clipboard.html", "c270"},    {280, "clipboard.html", "c280"},
-    {290, "clipboard.html", "c290"},    {350, "entrynotes.html", "c350"},
-    {360, "entrynotes.html", "c360"},   {370, "entrynotes.html", "c370"},
-    {440, "decimal.html", nullptr},     {455, "calcerror.html", nullptr},
-    {640, "internal.html", nullptr},    {1170, "selection.html", nullptr},
-    {1200, "yokokeisan.html", nullptr},
+constexpr std::array<THelpTopic, 30> kTopics{{
+    {0, "index.html", nullptr},        {10, "newcalc.html", nullptr},
+    {70, "calcentry.html", nullptr},   {120, "entrynotes.html", "c120"},
+    {150, "entrynotes.html", "c150"},  {160, "files.html", nullptr},
+    {180, "calcfile.html", nullptr},   {190, "datacenter.html", "c190"},
+    {195, "datacenter.html", "c195"},  {200, "datacenter.html", "c200"},
+    {220, "delete.html", nullptr},     {240, "cells.html", "c240"},
+    {250, "cells.html", "c250"},       {260, "undo.html", nullptr},
+    {270, "clipboard.html", "c270"},   {280, "clipboard.html", "c280"},
+    {290, "clipboard.html", "c290"},   {350, "entrynotes.html", "c350"},
+    {360, "entrynotes.html", "c360"},  {370, "entrynotes.html", "c370"},
+    {410, "decimal.html", "c410"},     {420, "decimal.html", "c420"},
+    {440, "decimal.html", nullptr},    {455, "calcerror.html", nullptr},
+    {475, "view.html", "c475"},        {480, "view.html", "c480"},
+    {500, "view.html", "c500"},        {640, "internal.html", nullptr},
+    {1170, "selection.html", nullptr}, {1200, "yokokeisan.html", nullptr},
 }};
 
 const QString kPageBase = QStringLiteral("qrc:/help/");
