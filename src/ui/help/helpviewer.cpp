@@ -2,6 +2,7 @@
 
 #include "ui/icons/actionicons.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -10,8 +11,10 @@
 #include <QPixmap>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -168,8 +171,48 @@ void HelpViewer::ShowContext(int context) {
     showNormal();
   else
     show();
+  FollowModalWindow();
   raise();
   activateWindow();
+}
+
+// While a modal dialog is open every other window is blocked, unless its window is
+// transient for the dialog's. Help is asked for from inside such dialogs (F1 in the
+// settings dialog, a message's Help button), so the window follows the dialog while it
+// is open and goes back to the main window when it closes.
+void HelpViewer::FollowModalWindow() {
+  QWidget* const modal = QApplication::activeModalWidget();
+  QWidget* owner = modal != this ? modal : nullptr;
+  const bool followsModal = owner != nullptr;
+  if (!owner && parentWidget())
+    owner = parentWidget()->window();
+  if (owner)
+    owner->winId(); // both windows need their native windows to be tied together
+  winId();
+  QWindow* own = windowHandle();
+  QWindow* ownerWindow = owner ? owner->windowHandle() : nullptr;
+  if (!own)
+    return;
+  if (own->transientParent() != ownerWindow)
+    own->setTransientParent(ownerWindow);
+
+  // A message box goes away while the help stays open; what was below it (another
+  // dialog or the main window) takes the window over then.
+  disconnect(FOwnerWatch);
+  disconnect(FOwnerGone);
+  if (followsModal && ownerWindow) {
+    const auto follow = [this] {
+      QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+          FollowModalWindow();
+      });
+    };
+    FOwnerWatch = connect(ownerWindow, &QWindow::visibleChanged, this, [follow](bool visible) {
+      if (!visible)
+        follow();
+    });
+    FOwnerGone = connect(ownerWindow, &QObject::destroyed, this, follow);
+  }
 }
 
 void HelpViewer::UpdateTitle() {
