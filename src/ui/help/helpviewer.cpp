@@ -2,6 +2,7 @@
 
 #include "ui/icons/actionicons.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -10,8 +11,10 @@
 #include <QPixmap>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -26,20 +29,22 @@ namespace quorvin {
 
 namespace {
 
-constexpr std::array<THelpTopic, 25> kTopics{{
-    {0, "index.html", nullptr},         {10, "newcalc.html", nullptr},
-    {70, "calcentry.html", nullptr},    {120, "entrynotes.html", "c120"},
-    {150, "entrynotes.html", "c150"},   {160, "files.html", nullptr},
-    {180, "calcfile.html", nullptr},    {190, "datacenter.html", "c190"},
-    {195, "datacenter.html", "c195"},   {200, "datacenter.html", "c200"},
-    {220, "delete.html", nullptr},      {240, "cells.html", "c240"},
-    {250, "cells.html", "c250"},        {260, "undo.html", nullptr},
-    {270, "clipboard.html", "c270"},    {280, "clipboard.html", "c280"},
-    {290, "clipboard.html", "c290"},    {350, "entrynotes.html", "c350"},
-    {360, "entrynotes.html", "c360"},   {370, "entrynotes.html", "c370"},
-    {440, "decimal.html", nullptr},     {455, "calcerror.html", nullptr},
-    {640, "internal.html", nullptr},    {1170, "selection.html", nullptr},
-    {1200, "yokokeisan.html", nullptr},
+constexpr std::array<THelpTopic, 30> kTopics{{
+    {0, "index.html", nullptr},        {10, "newcalc.html", nullptr},
+    {70, "calcentry.html", nullptr},   {120, "entrynotes.html", "c120"},
+    {150, "entrynotes.html", "c150"},  {160, "files.html", nullptr},
+    {180, "calcfile.html", nullptr},   {190, "datacenter.html", "c190"},
+    {195, "datacenter.html", "c195"},  {200, "datacenter.html", "c200"},
+    {220, "delete.html", nullptr},     {240, "cells.html", "c240"},
+    {250, "cells.html", "c250"},       {260, "undo.html", nullptr},
+    {270, "clipboard.html", "c270"},   {280, "clipboard.html", "c280"},
+    {290, "clipboard.html", "c290"},   {350, "entrynotes.html", "c350"},
+    {360, "entrynotes.html", "c360"},  {370, "entrynotes.html", "c370"},
+    {410, "decimal.html", "c410"},     {420, "decimal.html", "c420"},
+    {440, "decimal.html", nullptr},    {455, "calcerror.html", nullptr},
+    {475, "view.html", "c475"},        {480, "view.html", "c480"},
+    {500, "view.html", "c500"},        {640, "internal.html", nullptr},
+    {1170, "selection.html", nullptr}, {1200, "yokokeisan.html", nullptr},
 }};
 
 const QString kPageBase = QStringLiteral("qrc:/help/");
@@ -166,8 +171,48 @@ void HelpViewer::ShowContext(int context) {
     showNormal();
   else
     show();
+  FollowModalWindow();
   raise();
   activateWindow();
+}
+
+// While a modal dialog is open every other window is blocked, unless its window is
+// transient for the dialog's. Help is asked for from inside such dialogs (F1 in the
+// settings dialog, a message's Help button), so the window follows the dialog while it
+// is open and goes back to the main window when it closes.
+void HelpViewer::FollowModalWindow() {
+  QWidget* const modal = QApplication::activeModalWidget();
+  QWidget* owner = modal != this ? modal : nullptr;
+  const bool followsModal = owner != nullptr;
+  if (!owner && parentWidget())
+    owner = parentWidget()->window();
+  if (owner)
+    owner->winId(); // both windows need their native windows to be tied together
+  winId();
+  QWindow* own = windowHandle();
+  QWindow* ownerWindow = owner ? owner->windowHandle() : nullptr;
+  if (!own)
+    return;
+  if (own->transientParent() != ownerWindow)
+    own->setTransientParent(ownerWindow);
+
+  // A message box goes away while the help stays open; what was below it (another
+  // dialog or the main window) takes the window over then.
+  disconnect(FOwnerWatch);
+  disconnect(FOwnerGone);
+  if (followsModal && ownerWindow) {
+    const auto follow = [this] {
+      QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+          FollowModalWindow();
+      });
+    };
+    FOwnerWatch = connect(ownerWindow, &QWindow::visibleChanged, this, [follow](bool visible) {
+      if (!visible)
+        follow();
+    });
+    FOwnerGone = connect(ownerWindow, &QObject::destroyed, this, follow);
+  }
 }
 
 void HelpViewer::UpdateTitle() {

@@ -54,6 +54,7 @@ public:
 
 private:
   void UpdateTitle();
+  void FollowModalWindow();
 
   QTextBrowser* FBrowser = nullptr;
   QLabel* FNote = nullptr;
@@ -61,6 +62,8 @@ private:
   QToolButton* FBtnBack = nullptr;
   QToolButton* FBtnForward = nullptr;
   QUrl FNoteUrl; // the page the note was shown with; leaving it hides the note
+  QMetaObject::Connection FOwnerWatch; // the modal window the help follows, until it hides
+  QMetaObject::Connection FOwnerGone;
 };
 
 } // namespace quorvin

@@ -10,15 +10,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScrollBar>
 #include <QSet>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTimer>
+#include <QWindow>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -105,8 +113,8 @@ TEST_F(HelpFixture, TheTableNamesEachContextOnceAndStartsWithTheContents) {
     EXPECT_TRUE(seen.insert(t.Context).second) << ContextName(t.Context) << " listed twice";
   ASSERT_FALSE(HelpTopics().empty());
   EXPECT_EQ(HelpTopics().front().Context, 0);
-  for (int c : {0,   10,  70,  120, 150, 160, 180, 190, 195, 200, 220,  240, 250,
-                260, 270, 280, 290, 350, 360, 370, 440, 455, 640, 1170, 1200})
+  for (int c : {0,   10,  70,  120, 150, 160, 180, 190, 195, 200, 220, 240, 250, 260,  270,
+                280, 290, 350, 360, 370, 410, 420, 440, 455, 475, 480, 500, 640, 1170, 1200})
     EXPECT_TRUE(seen.count(c)) << ContextName(c) << " has no page";
 }
 
@@ -181,6 +189,81 @@ TEST_F(HelpFixture, LeavingTheContentsPageHidesTheNote) {
   ASSERT_FALSE(viewer->Note()->isHidden());
   viewer->Browser()->setSource(HelpUrl(220));
   EXPECT_TRUE(viewer->Note()->isHidden());
+}
+
+// The help is opened from inside modal dialogs (F1 in the settings dialog, a message's
+// Help button). Key presses go through the window system as a user's do, so a window
+// blocked by the dialog would drop them.
+class ModalFixture : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { EnsureApplication(); }
+
+  // Page Down typed into the help window: does the page scroll?
+  static bool ScrollsByKey(HelpViewer& viewer) {
+    QScrollBar* bar = viewer.Browser()->verticalScrollBar();
+    bar->setValue(0);
+    viewer.Browser()->setFocus();
+    QTest::keyClick(viewer.windowHandle(), Qt::Key_PageDown);
+    return bar->value() > 0;
+  }
+
+  // Runs step inside an exec() of dialog; the dialog closes when the step returns.
+  static void InsideModal(QDialog& dialog, const std::function<void()>& step) {
+    QTimer::singleShot(0, &dialog, [&dialog, step] {
+      step();
+      dialog.reject();
+    });
+    dialog.exec();
+  }
+
+  QWidget main;
+  HelpViewer* viewer = new HelpViewer(&main); // owned by the main window, as in the program
+};
+
+TEST_F(ModalFixture, HelpOpenedFromAModalDialogTakesKeysAndGoesBackToTheMainWindow) {
+  main.show();
+  QDialog dialog(&main);
+  bool ran = false;
+  InsideModal(dialog, [&] {
+    ran = true;
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    viewer->ShowContext(440);
+    ASSERT_GT(viewer->Browser()->verticalScrollBar()->maximum(), 0) << "page too short to scroll";
+    EXPECT_EQ(viewer->windowHandle()->transientParent(), dialog.windowHandle());
+    EXPECT_TRUE(ScrollsByKey(*viewer)) << "the help window is blocked by the dialog";
+  });
+  ASSERT_TRUE(ran);
+  // Opened again with no dialog open, the window belongs to the main window again.
+  viewer->ShowContext(440);
+  EXPECT_EQ(viewer->windowHandle()->transientParent(), main.windowHandle());
+  EXPECT_TRUE(ScrollsByKey(*viewer));
+}
+
+// A message box over a dialog is destroyed after use while the help stays open: the help
+// then follows the dialog below, and the main window when that closes too.
+TEST_F(ModalFixture, HelpOutlivesTheMessageBoxItWasOpenedFrom) {
+  main.show();
+  QDialog dialog(&main);
+  bool ran = false;
+  InsideModal(dialog, [&] {
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Quorvin"),
+                        QStringLiteral("同じ名前で登録済みです。"), QMessageBox::Ok, &dialog);
+    InsideModal(*box, [&] {
+      viewer->ShowContext(440);
+      EXPECT_EQ(viewer->windowHandle()->transientParent(), box->windowHandle());
+      EXPECT_TRUE(ScrollsByKey(*viewer)) << "blocked by the message box";
+    });
+    delete box;
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->windowHandle()->transientParent(), dialog.windowHandle());
+    EXPECT_TRUE(ScrollsByKey(*viewer)) << "blocked by the dialog once the box is gone";
+    ran = true;
+  });
+  ASSERT_TRUE(ran);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(viewer->windowHandle()->transientParent(), main.windowHandle());
 }
 
 // The brief list of the main window's actions, written out here on purpose: an action
