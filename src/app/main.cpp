@@ -6,6 +6,7 @@
 #include "core/settings/settingsstore.h"
 #include "ui/common/filedialogs.h"
 #include "ui/main/mainwindow.h"
+#include "ui/tools/keypadwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
   if (!window.StartedWell())
     return 1;
   window.show();
+  if (window.Keypad()->ShowAtStart())
+    window.Keypad()->ShowKeypad();
 
   QStringList paths = QApplication::arguments();
   paths.removeFirst();

@@ -15,6 +15,8 @@
 #include "ui/settings/aboutdialog.h"
 #include "ui/settings/inputdialog.h"
 #include "ui/settings/settingsdialog.h"
+#include "ui/tools/findwindow.h"
+#include "ui/tools/keypadwindow.h"
 #include "ui/tape/tapemodel.h"
 #include "ui/tape/tapeview.h"
 
@@ -239,11 +241,21 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   FMessages.SetCorners(this, FDataCenter.get());
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
           FDataCenter.get(), &DataCenterWindow::UpdateActions);
+  TKeypadParts keypad;
+  keypad.OpenSettings = FEnv.OpenSettings;
+  keypad.ShowMsg = FEnv.ShowMsg;
+  FKeypadWin = std::make_unique<KeypadWindow>(*this, std::move(keypad));
+  FKeypad = FKeypadWin.get();
+  FKeypad->NumMark(FSettings->NumLock().State());
+  FFind = new FindWindow(*this, FEnv.OpenSettings);
   FAbout = new AboutDialog(this);
 }
 
 MainWindow::~MainWindow() {
-  // The data center works on the tape, the collection and the trash below.
+  // The keypad and the data center work on the tape, the collection and the
+  // trash below.
+  FKeypadWin.reset();
+  FKeypad = nullptr;
   FDataCenter.reset();
   FDcMessages.SetAnchor(nullptr);
   FDcMessages.SetCorners(this, nullptr);
@@ -365,6 +377,8 @@ void MainWindow::BuildActions() {
       {"ActShosu", [this] { FSettings->Execute(SettingsDialog::Sheet0); }},
       {"ActSettei", [this] { FSettings->Execute(SettingsDialog::LastPage); }},
       {"ActVer", [this] { FAbout->exec(); }},
+      {"ActKeys", [this] { FKeypad->ShowKeypad(); }},
+      {"ActFind", [this] { FFind->Open(); }},
       {"ActVStsBar", [this] { SetStatusBarShown(FActions["ActVStsBar"]->isChecked()); }},
       {"ActYokokeisan",
        [this, &c] {
@@ -394,16 +408,14 @@ void MainWindow::BuildActions() {
        }},
   };
   for (const char* name : {"ActMeWa", "ActMeKeyplus", "ActMeHiku", "ActMeKakeru", "ActMeWaru"})
-    FHandlers.insert(QString::fromLatin1(name), [this, &c] {
-      auto* action = qobject_cast<QAction*>(sender());
-      c.SoftKey(action->text().at(0));
-      FGrid->ShowEditor(c.Editors().Shown());
+    FHandlers.insert(QString::fromLatin1(name), [this] {
+      SoftKey(qobject_cast<QAction*>(sender())->text().at(0));
     });
   for (const char* name :
        {"ActMplus", "ActMminus", "ActMR", "ActMW", "ActMC", "ActPC", "ActEqPC", "ActSqrt", "Act00",
         "Act000"})
-    FHandlers.insert(QString::fromLatin1(name), [this, &c] {
-      c.MMKey(qobject_cast<QAction*>(sender())->data().toInt());
+    FHandlers.insert(QString::fromLatin1(name), [this] {
+      CommandKey(qobject_cast<QAction*>(sender())->data().toInt());
     });
   for (int i = 0; i < 10; ++i)
     FHandlers.insert(QStringLiteral("ActFL%1").arg(i), [this] {
@@ -652,9 +664,25 @@ bool MainWindow::StartedWell() const {
 }
 
 void MainWindow::ShowNumLock() {
+  const TNumLock state = FSettings->NumLock().State();
   if (FPanels[2])
-    FPanels[2]->setText(NumLockPanelText(FSettings->NumLock().State()));
+    FPanels[2]->setText(NumLockPanelText(state));
+  if (FKeypad)
+    FKeypad->NumMark(state);
 }
+
+void MainWindow::SoftKey(QChar key) {
+  FCtrl->SoftKey(key);
+  FGrid->ShowEditor(FCtrl->Editors().Shown());
+  FGrid->viewport()->update();
+}
+
+void MainWindow::CommandKey(int tag) {
+  FCtrl->MMKey(tag);
+  FGrid->viewport()->update();
+}
+
+bool MainWindow::MemoHadFocusLast() const { return FActiveCtl == FMemo; }
 
 // ---- Actions ------------------------------------------------------------------------------
 
@@ -723,7 +751,7 @@ void MainWindow::UpdateActions() {
   for (const auto& r : rules)
     FActions[QString::fromLatin1(r.Name)]->setEnabled(c.IsEnabled(r.Action));
   // Windows that later versions add are present and disabled until then.
-  for (const char* name : {"ActPrint", "ActFind", "ActKeys"})
+  for (const char* name : {"ActPrint"})
     FActions[QString::fromLatin1(name)]->setEnabled(false);
 }
 
@@ -870,6 +898,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // the settings dialog writes the main window's too. The data center has no
   // owner: left showing, it would keep the program running after its main
   // window.
+  FFind->close();
+  FKeypad->WriteSettings();
   FDataCenter->WriteSettings();
   FSettings->WriteSettings();
   event->accept();

@@ -43,7 +43,9 @@ namespace quorvin {
 class AboutDialog;
 class DataCenterWindow;
 class DecimalSettings;
+class FindWindow;
 class InputDialog;
+class KeypadWindow;
 class NumLockKey;
 class SettingsDialog;
 class TapeToolBar;
@@ -99,6 +101,15 @@ public:
   // Runs a command's handler whatever its enabled state (the data center's
   // own open and paste commands go through the main window's).
   void RunAction(const QString& name);
+  // The soft keypad's keys, handed over as the keyboard's and the menus' are:
+  // a digit, ".", "＝", "＋", "－", "×" or "÷"; a memory or percentage
+  // command by its tag.
+  void SoftKey(QChar key);
+  void CommandKey(int tag);
+  // The upper memo pane was the control the user was in last.
+  bool MemoHadFocusLast() const;
+  KeypadWindow* Keypad() const { return FKeypad; }
+  FindWindow* Finder() const { return FFind; }
 
   // Paths from the command line, the open dialog or a drop.
   void OpenPaths(const QStringList& paths);
@@ -185,6 +196,10 @@ private:
   InputDialog* FInput = nullptr;
   SettingsDialog* FSettings = nullptr;
   std::unique_ptr<DataCenterWindow> FDataCenter;
+  // Not owned by the window as a child: a window of its own.
+  std::unique_ptr<KeypadWindow> FKeypadWin;
+  KeypadWindow* FKeypad = nullptr;
+  FindWindow* FFind = nullptr;
   AboutDialog* FAbout = nullptr;
   SavePrompt* FSaveDialog = nullptr;
   bool FSyncingMemo = false;

@@ -1,0 +1,57 @@
+#pragma once
+// The find window: a small tool window that stays on top, with the search and
+// replacement boxes and their histories, the three search buttons and the
+// restart button. The search itself is FindReplace's; the window shows it,
+// moves the grid or the memo pane to what was found, and keeps its place
+// beside the main window.
+
+#include "core/tools/findreplace.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QPushButton;
+
+namespace quorvin {
+
+class MainWindow;
+class SettingsStore;
+
+class FindWindow : public QWidget {
+  Q_OBJECT
+
+public:
+  FindWindow(MainWindow& main, std::function<std::unique_ptr<SettingsStore>()> openSettings);
+  ~FindWindow() override;
+
+  // "検索と置換え": placed beside the main window, the search box filled
+  // from where the user is, the replacement box emptied, the search area on.
+  void Open();
+
+  FindReplace& Model() { return *FFind; }
+  QComboBox* SearchBox() const { return FKensakuMoji; }
+  QComboBox* ReplaceBox() const { return FOkikaeMoji; }
+  // By the design's names: "BtnSento", "BtnTugi", "BtnOkikae", "BtnEnd",
+  // "BtnClose", "BtnHelp".
+  QPushButton* Button(const QString& name) const { return FButtons.value(name); }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  MainWindow& FMain;
+  std::function<std::unique_ptr<SettingsStore>()> FOpenSettings;
+  std::unique_ptr<MemoPaneAccess> FMemoAccess;
+  std::unique_ptr<FindReplace> FFind;
+  QComboBox* FKensakuMoji = nullptr;
+  QComboBox* FOkikaeMoji = nullptr;
+  QHash<QString, QPushButton*> FButtons;
+  int FLL = 0; // offset from the main window, as last saved
+  int FTT = 100;
+};
+
+} // namespace quorvin

@@ -1,0 +1,76 @@
+#pragma once
+// The soft calculator keypad: a window of its own (not owned by the main
+// window) with the calculator's keys. It does no arithmetic: every key is
+// handed to the main window, which acts as for the same key or menu command.
+// It also shows whether Num Lock is on. Made at start-up after the data
+// center, hidden by closing, kept to the end.
+
+#include "core/platform/messages.h"
+#include "core/platform/numlock.h"
+#include "ui/common/qtmessages.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+
+namespace quorvin {
+
+class MainWindow;
+class SettingsStore;
+
+struct TKeypadParts {
+  std::function<std::unique_ptr<SettingsStore>()> OpenSettings;
+  // Message boxes; empty: shown as boxes, centred on the keypad.
+  std::function<TMsgButton(const TMsgRecord&)> ShowMsg;
+};
+
+class KeypadWindow : public QWidget {
+  Q_OBJECT
+
+public:
+  KeypadWindow(MainWindow& main, TKeypadParts parts);
+  ~KeypadWindow() override;
+
+  // Shows the keypad at its place beside the main window ("ソフト電卓キー").
+  void ShowKeypad();
+  // "起動時出す": shown at start-up.
+  bool ShowAtStart() const;
+  // The Num Lock mark: blue while Num Lock is on, red otherwise.
+  void NumMark(TNumLock state);
+  // Program end: "KB_T", "KB_L", "KB_H", "KB_W", "KB_FF".
+  void WriteSettings();
+
+  // A key by the design's name ("B_7", "Btasu", "BAC", ...).
+  QAbstractButton* Key(const QString& name) const { return FKeys.value(name); }
+  QCheckBox* ShowAtStartBox() const { return FKidoJiDasu; }
+  QWidget* NumPanel() const { return FNumPanel; }
+
+  // The key fonts' size in points for a key area of w × h pixels at dpi
+  // pixels per inch; tenths is 10 for the keys, 8 for "00" and "000".
+  static int KeyFontSize(int width, int height, int dpi, int tenths);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  MainWindow& FMain;
+  TKeypadParts FParts;
+  QtMessageSink FMessages;
+  QHash<QString, QAbstractButton*> FKeys;
+  QWidget* FGPanel = nullptr;
+  QWidget* FNumPanel = nullptr;
+  QCheckBox* FKidoJiDasu = nullptr;
+  int FLL = 0; // offset from the main window
+  int FTT = 20;
+};
+
+} // namespace quorvin
