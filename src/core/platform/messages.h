@@ -25,8 +25,8 @@ enum TMsgButton : int {
 
 // Where a box stands: near the middle of the window that shows it, or 50
 // pixels right of and below the top-left corner of the data center or of the
-// main window (the data center's messages).
-enum class TMsgPlace { Centre, DataCenterCorner, MainWindowCorner };
+// main window (the data center's messages), or of the print window.
+enum class TMsgPlace { Centre, DataCenterCorner, MainWindowCorner, PrintWindowCorner };
 using TMsgButtons = int;
 
 struct TMsgRecord {

@@ -1,0 +1,21 @@
+#pragma once
+// The print window's own texts: its messages and the help topic they open.
+
+#include <QString>
+
+namespace quorvin::texts {
+
+inline constexpr int kHelpPrint = 460;
+
+inline const QString ErrTopStart = QStringLiteral("上端からの長さが間違っています。");
+inline const QString ErrLeftStart = QStringLiteral("左端からの長さが間違っています。");
+inline const QString ErrNoPrinter = QStringLiteral("プリンターが有りません。");
+inline const QString ErrRangeReversed = QStringLiteral("範囲の指定が逆です。");
+// The measured paper width is quoted between these two.
+inline const QString ErrMeasuredWidthBefore = QStringLiteral("入力した横幅の長さ ");
+inline const QString ErrMeasuredWidthAfter = QStringLiteral(" は間違っています。");
+inline const QString InfoCorrected = QStringLiteral("調整しました。プレビューで確認してください。");
+inline const QString InfoCorrectionRemoved =
+    QStringLiteral("補正がない状態に戻しました。プレビューで確認してください。");
+
+} // namespace quorvin::texts
