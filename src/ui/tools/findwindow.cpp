@@ -39,22 +39,38 @@ struct TButtonText {
 // The upper memo pane of the main window, as the search sees it. A match
 // found there is shown in the main window itself, so selecting brings that
 // window to the front.
+//
+// During a command the pane answers with what it was when the user pressed
+// the button: the search first ends text entry, and the main window ends it
+// by moving the focus to the grid, which takes the pane's selection back to
+// its first line. Without this the pane would never be searched on from a
+// match, nor a selected match replaced.
 class MemoPane : public MemoPaneAccess {
 public:
   explicit MemoPane(MainWindow& main) : FMain(main) {}
 
+  void Hold() {
+    FHeld = true;
+    FHadFocus = FMain.MemoHadFocusLast();
+    const QTextCursor cur = FMain.Memo()->textCursor();
+    FStart = cur.selectionStart();
+    FLength = cur.selectionEnd() - cur.selectionStart();
+  }
+  void Release() { FHeld = false; }
+
   QString Text() const override { return FMain.Memo()->toPlainText(); }
-  int SelectionStart() const override { return FMain.Memo()->textCursor().selectionStart(); }
+  int SelectionStart() const override {
+    return FHeld ? FStart : FMain.Memo()->textCursor().selectionStart();
+  }
   int SelectionLength() const override {
+    if (FHeld)
+      return FLength;
     const QTextCursor cur = FMain.Memo()->textCursor();
     return cur.selectionEnd() - cur.selectionStart();
   }
   void Select(int start, int length) override {
     QPlainTextEdit* memo = FMain.Memo();
-    QTextCursor cur = memo->textCursor();
-    cur.setPosition(start);
-    cur.setPosition(start + length, QTextCursor::KeepAnchor);
-    memo->setTextCursor(cur);
+    SetSelection(start, length);
     memo->ensureCursorVisible();
     FMain.activateWindow();
     memo->setFocus();
@@ -63,14 +79,36 @@ public:
   // for typing, and the document takes the pane's lines from there.
   void ReplaceSelection(const QString& text) override {
     QPlainTextEdit* memo = FMain.Memo();
+    SetSelection(SelectionStart(), SelectionLength());
     QTextCursor cur = memo->textCursor();
     cur.insertText(text);
     memo->setTextCursor(cur);
+    FStart = cur.position();
+    FLength = 0;
+    // Text entry has been ended by now, so the change does not mark the
+    // document on its own as typing would.
+    TapeDocument& doc = FMain.Doc();
+    if (doc.DocState() == TDocState::dsSaved)
+      doc.SetDocState(TDocState::dsChanged);
   }
-  bool HadFocusLast() const override { return FMain.MemoHadFocusLast(); }
+  bool HadFocusLast() const override { return FHeld ? FHadFocus : FMain.MemoHadFocusLast(); }
 
 private:
+  void SetSelection(int start, int length) {
+    QPlainTextEdit* memo = FMain.Memo();
+    QTextCursor cur = memo->textCursor();
+    cur.setPosition(start);
+    cur.setPosition(start + length, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cur);
+    FStart = start;
+    FLength = length;
+  }
+
   MainWindow& FMain;
+  bool FHeld = false;
+  bool FHadFocus = false;
+  int FStart = 0;
+  int FLength = 0;
 };
 
 } // namespace
@@ -86,7 +124,8 @@ FindWindow::FindWindow(MainWindow& main,
   const TButtonText texts[] = {
       {"BtnSento", QStringLiteral("先頭から検索(&A)"),
        QStringLiteral("上メモ先頭から\n検索文字を探す")},
-      {"BtnTugi", QStringLiteral("次を検索(&B)"), QStringLiteral("現在位置の隣から\n検索文字を探す")},
+      {"BtnTugi", QStringLiteral("次を検索(&B)"),
+       QStringLiteral("現在位置の隣から\n検索文字を探す")},
       {"BtnOkikae", QStringLiteral("置換して次へ(&C)"),
        QStringLiteral("検索文字を置換え文字に\n変更してから、再び検索")},
       {"BtnEnd", QStringLiteral("末尾まで検索文字なし。やり直し(&F)。"), QString()},
@@ -200,17 +239,22 @@ void FindWindow::Open() {
   activateWindow();
 }
 
-QPoint FindWindow::Offset() const { return geometry().topLeft() - FMain.geometry().topLeft(); }
+QPoint FindWindow::Offset() const {
+  return geometry().topLeft() - FMain.geometry().topLeft();
+}
 
 void FindWindow::RunCommand(TCommand command) {
   FFind->FSearchText = FKensakuMoji->currentText();
   FFind->FReplaceText = FOkikaeMoji->currentText();
+  auto& memo = static_cast<MemoPane&>(*FMemoAccess);
+  memo.Hold();
   TFindResult result = TFindResult::Nothing;
   switch (command) {
   case TCommand::SearchFromStart: result = FFind->Search(true); break;
   case TCommand::SearchNext: result = FFind->Search(false); break;
   case TCommand::Replace: result = FFind->Replace(); break;
   }
+  memo.Release();
   RefillHistory(FKensakuMoji, FFind->FSearchHistory);
   RefillHistory(FOkikaeMoji, FFind->FReplaceHistory);
 
@@ -228,6 +272,9 @@ void FindWindow::RunCommand(TCommand command) {
     break;
   }
   case TFindResult::RanOut:
+    // Collapsing the pane's selection on the way may have taken the user
+    // into the main window: the restart button is here.
+    activateWindow();
     SetAreaEnabled(false);
     Button(QStringLiteral("BtnEnd"))->setFocus();
     break;
