@@ -43,6 +43,16 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  enum class TCommand { SearchFromStart, SearchNext, Replace };
+  // One handler for the three buttons and Enter: the boxes' texts go to the
+  // model, and what it found is shown.
+  void RunCommand(TCommand command);
+  // A box's drop-down list from the model's history; the edit text stays.
+  static void RefillHistory(QComboBox* box, const QStringList& history);
+  // The two boxes and three buttons, against the restart button.
+  void SetAreaEnabled(bool on);
+  QPoint Offset() const;
+
   MainWindow& FMain;
   std::function<std::unique_ptr<SettingsStore>()> FOpenSettings;
   std::unique_ptr<MemoPaneAccess> FMemoAccess;
@@ -52,6 +62,7 @@ private:
   QHash<QString, QPushButton*> FButtons;
   int FLL = 0; // offset from the main window, as last saved
   int FTT = 100;
+  QPoint FOpenedOffset; // where Open put it, to tell whether the user moved it
 };
 
 } // namespace quorvin
