@@ -305,6 +305,11 @@ void KeypadWindow::PlaceKeys() {
     key->setFont(f);
   }
   FNumPanel->setGeometry(cell(5, 0, 1, 1).adjusted(2, 2, -2, -2));
+  // "Num" fits its mark, which is narrower than the text keys' captions.
+  QFont markFont = FNumPanel->font();
+  markFont.setPixelSize(
+      std::max(std::min(FNumPanel->height() / 2, FNumPanel->width() * 10 / 23), 6));
+  FNumPanel->setFont(markFont);
   QAbstractButton* help = FKeys["Bhelp"];
   const int side = std::max(std::min(help->width(), help->height()) - 10, 8);
   help->setIconSize(QSize(side, side));
