@@ -18,6 +18,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
+class QStatusBar;
 
 namespace quorvin {
 
@@ -62,12 +63,20 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  // A digit, operator, command or sign key goes to the main window only
+  // while it stands on one calculator cell with no text entry open.
+  bool CanSendKey();
+  void KeyClicked(const char* name);
+  // The keys in their cells by the grid's shares, their fonts by its size.
+  void PlaceKeys();
+
   MainWindow& FMain;
   TKeypadParts FParts;
   QtMessageSink FMessages;
   QHash<QString, QAbstractButton*> FKeys;
   QWidget* FGPanel = nullptr;
   QWidget* FNumPanel = nullptr;
+  QStatusBar* FStsBar = nullptr;
   QCheckBox* FKidoJiDasu = nullptr;
   int FLL = 0; // offset from the main window
   int FTT = 20;
