@@ -1,12 +1,28 @@
 // quorvin-cli: batch access to the calculation core.
 #include "app/clicommands.h"
+#include "ui/common/fontmapping.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // Printing needs fonts, and fonts the graphical application; the other
+  // commands stay without one, so they run where there is no display.
+  // Printing does not need one either: unless the platform is chosen, the
+  // pages are made offscreen.
+  std::unique_ptr<QCoreApplication> app;
+  if (argc > 1 && std::strcmp(argv[1], "print") == 0) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+    quorvin::MapDesignFonts();
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
   QTextStream out(stdout);
   QTextStream err(stderr);
   out.setEncoding(QStringConverter::Utf8);

@@ -6,11 +6,18 @@
 #include "core/decimal/roundrule.h"
 #include "core/documents/formula.h"
 #include "core/platform/clipboard.h"
+#include "core/platform/fileaccess.h"
 #include "core/platform/messages.h"
 #include "core/platform/trashintake.h"
 #include "core/tape/tapecontroller.h"
 #include "core/tape/tapedocument.h"
 #include "core/tape/tapenumber.h"
+#include "ui/print/pagepictures.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPdfWriter>
 
 #include <functional>
 #include <map>
@@ -44,6 +51,17 @@ const char* const kUsage =
     "      then check the rows whose left or right memo is WORD. A second file of a\n"
     "      name already collected is passed over. Exit status 1 when a file could\n"
     "      not be read or no .csv file was found.\n"
+    "\n"
+    "  print FILE -o OUT.pdf [--title TEXT] [--no-memo] [--no-commands]\n"
+    "        [--row-numbers] [--top CM] [--left CM] [--spacing 11..15]\n"
+    "        [--scale 20..400] [--paper A4|A3|B5|Letter] [--landscape]\n"
+    "      lay a calculation file out as the print window does and write the pages\n"
+    "      to OUT.pdf; print \"pages\", a tab and the page count. Without options:\n"
+    "      the memo pane and the commands printed, no title, no row numbers,\n"
+    "      starting 2.5 cm from the top and left edges, line spacing 11, 100 %,\n"
+    "      A4 portrait (B5 is JIS B5, 182 x 257 mm). Exit status 1 when the file\n"
+    "      cannot be read, the start position lies off the paper or OUT cannot be\n"
+    "      written.\n"
     "\n"
     "  --help   show this text\n"
     "\n"
@@ -388,6 +406,148 @@ int Total(const QStringList& args, QTextStream& out, QTextStream& err) {
   return failed ? 1 : 0;
 }
 
+// An integer option within its range; false when the text is not one.
+bool IntInRange(const QString& text, int low, int high, int& value) {
+  bool ok = false;
+  value = text.toInt(&ok);
+  return ok && value >= low && value <= high;
+}
+
+int Print(const QStringList& args, QTextStream& out, QTextStream& err) {
+  QStringList files;
+  QString output;
+  bool haveOutput = false;
+  QString top = QStringLiteral("2.5");
+  QString left = QStringLiteral("2.5");
+  QString paperName = QStringLiteral("A4");
+  bool landscape = false;
+  // The print window's defaults.
+  TPrintOptions options;
+  bool optionsEnded = false;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    static const QStringList withValue = {"-o",        "--title", "--top",  "--left",
+                                          "--spacing", "--scale", "--paper"};
+    if (optionsEnded) {
+      files << a;
+    } else if (a == u"--") {
+      optionsEnded = true;
+    } else if (withValue.contains(a)) {
+      if (i + 1 >= args.size())
+        return Usage(err, a + " needs a value");
+      const QString& v = args[++i];
+      if (a == u"-o") {
+        output = v;
+        haveOutput = true;
+      } else if (a == u"--title") {
+        options.AddTitle = true;
+        options.Title = v;
+      } else if (a == u"--top") {
+        top = v;
+      } else if (a == u"--left") {
+        left = v;
+      } else if (a == u"--spacing") {
+        if (!IntInRange(v, 11, 15, options.GyoKan))
+          return Usage(err, "--spacing takes 11 to 15: " + v);
+      } else if (a == u"--scale") {
+        if (!IntInRange(v, 20, 400, options.Kakudai))
+          return Usage(err, "--scale takes 20 to 400: " + v);
+      } else {
+        paperName = v;
+      }
+    } else if (a == u"--no-memo") {
+      options.AddMemoH = false;
+    } else if (a == u"--no-commands") {
+      options.AddMeiRei = false;
+    } else if (a == u"--row-numbers") {
+      options.AddNNN = true;
+    } else if (a == u"--landscape") {
+      landscape = true;
+    } else if (a == u"--help") {
+      out << kUsage;
+      return 0;
+    } else if (a.startsWith(u'-') && a.size() > 1) {
+      return Usage(err, "unknown option " + a);
+    } else {
+      files << a;
+    }
+  }
+  if (files.size() != 1)
+    return Usage(err, files.isEmpty() ? "print needs a file" : "only one file can be given");
+  // An empty OUT names no file: the write refuses it.
+  if (!haveOutput)
+    return Usage(err, "print needs -o OUT.pdf");
+  // JIS B5, as Japanese printers name B5.
+  static const std::map<QString, QPageSize::PageSizeId> papers{{"A4", QPageSize::A4},
+                                                               {"A3", QPageSize::A3},
+                                                               {"B5", QPageSize::JisB5},
+                                                               {"Letter", QPageSize::Letter}};
+  const auto paper = papers.find(paperName);
+  if (paper == papers.end())
+    return Usage(err, "--paper takes A4, A3, B5 or Letter: " + paperName);
+  // Fonts need the graphical application, which the program makes for print.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    err << "quorvin-cli: print needs a QGuiApplication\n";
+    return 1;
+  }
+
+  MessageRecorder msgs;
+  DecimalSettings decimal(msgs);
+  decimal.FLookUpPresets = false;
+  TapeDocument doc(msgs, decimal);
+  if (doc.ReadCalcFile(files.first()) != TapeDocument::TOpenResult::Opened) {
+    for (const TMsgRecord& m : msgs.Messages())
+      err << m.Text << '\n';
+    return 1;
+  }
+  msgs.Clear();
+
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
+  writer.setCreator(QStringLiteral("Quorvin"));
+  writer.setPageLayout(QPageLayout(QPageSize(paper->second),
+                                   landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                   QMarginsF()));
+  // A PDF page may be printed on to its edges.
+  const QRect whole = writer.pageLayout().fullRectPixels(writer.resolution());
+  const TPaperInfo paperInfo =
+      PaperFromPrinter(whole.width(), whole.height(), whole.width(), whole.height(), 0, 0,
+                       writer.resolution(), writer.resolution());
+
+  // The tape font of a window with no settings of its own.
+  QFont tapeFont(QStringLiteral("ＭＳ ゴシック"));
+  tapeFont.setPointSize(13);
+  tapeFont.setBold(true);
+  options.FontSize = tapeFont.pointSize();
+  options.Top = StartFromText(top);
+  options.Left = StartFromText(left);
+
+  FontMeasurer measurer(tapeFont);
+  PageLayout layout(measurer, msgs);
+  layout.SetPaper(paperInfo);
+  layout.SetOptions(options);
+  if (layout.CheckMargins() != TMarginCheck::Ok) {
+    for (const TMsgRecord& m : msgs.Messages())
+      err << m.Text << '\n';
+    return 1;
+  }
+  PictureSink sink(tapeFont);
+  layout.LayoutTape(doc, sink);
+  const int count = static_cast<int>(sink.Pages().size());
+  if (!PrintPages(writer, sink.Pages(), sink.Setup(), 1, count, 1)) {
+    err << "quorvin-cli: the pages could not be made\n";
+    return 1;
+  }
+  pdf.close();
+  if (const TFileResult written = ReplaceFile(output, pdf.data()); !written) {
+    err << output << ": " << FileFaultText(written) << '\n';
+    return 1;
+  }
+  out << "pages\t" << layout.PageCount() << '\n';
+  return 0;
+}
+
 } // namespace
 
 int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -399,7 +559,8 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 0;
   }
   const std::map<QString, std::function<int(const QStringList&, QTextStream&, QTextStream&)>>
-      commands{{"recalc", Recalc}, {"keys", Keys}, {"eval", Eval}, {"total", Total}};
+      commands{
+          {"recalc", Recalc}, {"keys", Keys}, {"eval", Eval}, {"total", Total}, {"print", Print}};
   const auto it = commands.find(command);
   if (it == commands.end())
     return Usage(err, "unknown command " + command);

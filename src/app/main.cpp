@@ -5,6 +5,7 @@
 #include "core/decimal/decimalsettings.h"
 #include "core/settings/settingsstore.h"
 #include "ui/common/filedialogs.h"
+#include "ui/common/fontmapping.h"
 #include "ui/main/mainwindow.h"
 #include "ui/tools/keypadwindow.h"
 
@@ -13,29 +14,11 @@
 #include <QFont>
 #include <QStandardPaths>
 
-namespace {
-
-// The design's Japanese font names, mapped to installed metric-compatible fonts.
-void MapFonts() {
-  const QStringList gothic = {"IPAGothic", "Noto Sans Mono CJK JP", "Noto Sans CJK JP",
-                              "DejaVu Sans Mono", "Monospace"};
-  const QStringList mincho = {"IPAMincho", "Noto Serif CJK JP", "DejaVu Serif", "Serif"};
-  const QStringList pgothic = {"IPAPGothic", "Noto Sans CJK JP", "DejaVu Sans", "Sans"};
-  QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), gothic);
-  QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);
-  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), pgothic);
-  QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"), pgothic);
-  QFont::insertSubstitutions(QStringLiteral("Century"), {"Century Schoolbook L", "TeX Gyre Schola",
-                                                         "C059", "DejaVu Serif", "Serif"});
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Quorvin-Proj"));
   QApplication::setApplicationName(QStringLiteral("Quorvin"));
-  MapFonts();
+  quorvin::MapDesignFonts();
   quorvin::InstallQtTranslations(app);
   QApplication::setFont(QFont(QStringLiteral("MS UI Gothic"), 10));
 
