@@ -12,21 +12,32 @@
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QFontMetricsF;
 class QPagedPaintDevice;
 class QPainter;
 
 namespace quorvin {
 
+// The tape font as the pages use it: fontHeight (0.1 mm, the character height
+// without internal leading) as its pixel size, for surfaces whose unit is
+// 0.1 mm; unhinted, so that measured and drawn widths agree.
+QFont PageFont(const QFont& tapeFont, int fontHeight);
+
 // Widths of texts in the tape font at a character height given in 0.1 mm.
 class FontMeasurer : public TextMeasurer {
 public:
   explicit FontMeasurer(const QFont& tapeFont);
+  ~FontMeasurer() override;
   int TextWidth(const QString& text, int fontHeight) const override;
 
 private:
   QFont FFont;
+  // The metrics of the last height asked for; a layout asks for one only.
+  mutable std::unique_ptr<QFontMetricsF> FMetrics;
+  mutable int FMetricsHeight = 0;
 };
 
 // Records the pages of a layout, page 1 first, each as a picture whose
@@ -48,6 +59,7 @@ private:
   std::vector<QPicture> FPages;
   QPicture FCurrent;
   QPainter* FPainter = nullptr;
+  qreal FAscent = 0;
 };
 
 // Replays page onto painter with the paper (setup's size, 0.1 mm) mapped onto
@@ -55,6 +67,10 @@ private:
 // area.
 void RenderPage(QPainter& painter, const QPicture& page, const TPageSetup& setup,
                 const QRectF& target);
+
+// The whole paper of a printer or PDF writer in its device pixels, from the
+// paper's corner (the device painted in full-page mode).
+QRectF FullPaperRect(const QPagedPaintDevice& device);
 
 // Prints pages from..to (1-based, each clamped to the pages there are) copies
 // times onto a printer or PDF writer, a new page between pages only; between
