@@ -1,5 +1,6 @@
 #include "ui/print/printwindow.h"
 
+#include "core/platform/fileaccess.h"
 #include "core/printing/printtexts.h"
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapedocument.h"
@@ -9,6 +10,7 @@
 #include "ui/tape/tapeview.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -114,7 +117,7 @@ protected:
       FImage.fill(Qt::white);
       if (FPage && !size().isEmpty()) {
         QPainter p(&FImage);
-        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         RenderPage(p, *FPage, FSetup, QRectF(0, 0, width(), height()));
       }
     }
@@ -511,9 +514,11 @@ QWidget* PrintWindow::BuildPrintTab() {
     s->setRange(1, 100);
     s->setValue(1);
   }
+  // Each label follows its spin edit and names its page.
   auto* fromLabel = new QLabel(QStringLiteral("ページ(&E) ～"));
-  fromLabel->setBuddy(FEdToPage);
+  fromLabel->setBuddy(FEdFromPage);
   auto* toLabel = new QLabel(QStringLiteral("ページ(&F)"));
+  toLabel->setBuddy(FEdToPage);
   ft->addWidget(FEdFromPage);
   ft->addWidget(fromLabel);
   ft->addWidget(FEdToPage);
@@ -969,21 +974,51 @@ void PrintWindow::PrintStart() {
   }
   // The keyboard-state step some PDF printer drivers need on the original
   // platform has nothing to act on here.
+  QString pdfPath;
   if (FPrinterName == kPdfPrinter) {
-    const QString path = AskPdfPath();
-    if (path.isEmpty())
+    pdfPath = AskPdfPath();
+    if (pdfPath.isEmpty())
       return;
-    FPrinter->setOutputFileName(path);
   }
-  FPrinter->setDocName(FMain.windowTitle() + QStringLiteral("印刷"));
-  // The pages are repeated here, collated, rather than left to a driver:
-  // the PDF writer makes no copies of its own.
-  FPrinter->setCopyCount(1);
+  const QString jobName = FMain.windowTitle() + QStringLiteral("印刷");
+  const auto between = [] { QCoreApplication::processEvents(); };
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  PrintPages(*FPrinter, FPages, FSetup, from, to, copies,
-             [] { QCoreApplication::processEvents(); });
+  bool printed = false;
+  TFileResult written;
+  if (pdfPath.isEmpty()) {
+    FPrinter->setDocName(jobName);
+    // The pages are repeated here, collated, rather than left to a driver
+    // that may make no copies of its own.
+    FPrinter->setCopyCount(1);
+    printed = PrintPages(*FPrinter, FPages, FSetup, from, to, copies, between);
+  } else {
+    // The PDF is made in memory and written as every file of the program
+    // is: whole or not at all, never over a device or a file in use.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+      QPdfWriter pdf(&buffer);
+      pdf.setTitle(jobName);
+      pdf.setCreator(QStringLiteral("Quorvin"));
+      pdf.setResolution(FPrinter->resolution());
+      pdf.setPageLayout(FPrinter->pageLayout());
+      printed = PrintPages(pdf, FPages, FSetup, from, to, copies, between);
+    }
+    if (printed) {
+      written = ReplaceFile(pdfPath, buffer.data());
+      printed = written.Ok();
+    }
+  }
   QCoreApplication::processEvents();
   QApplication::restoreOverrideCursor();
+  if (!printed) {
+    QString text = texts::ErrPrintFailed;
+    if (!pdfPath.isEmpty())
+      text += QStringLiteral("\r\n") + QDir::toNativeSeparators(pdfPath);
+    if (!written.Ok())
+      text += QStringLiteral("\r\n") + FileFaultText(written);
+    ShowError(text);
+  }
 }
 
 // ---- Real-size correction ------------------------------------------------------------

@@ -178,6 +178,18 @@ private slots:
     QCOMPARE(QDir(FDir.path()).entryList({"*.pdf"}), before);
   }
 
+  void pdfThatCannotBeWrittenIsReported() {
+    OpenTapeAndPrintWindow(10);
+    Tabs()->setCurrentIndex(PrintWindow::TabExe);
+    QVERIFY(QDir(FDir.path()).mkpath("taken.pdf"));
+    FPdfAnswer = FDir.filePath("taken.pdf");
+    Find<QToolButton>("BtnPrintStart")->click();
+    QCOMPARE(FShown.size(), 1);
+    QVERIFY2(FShown.first().startsWith(texts::ErrPrintFailed + "\r\n"), qPrintable(FShown.first()));
+    QVERIFY(FShown.first().contains("taken.pdf"));
+    QVERIFY(QFileInfo(FPdfAnswer).isDir());
+  }
+
   void onePageDisablesRangeAndNavigation() {
     OpenTapeAndPrintWindow(3);
     Tabs()->setCurrentIndex(PrintWindow::TabPrv);
