@@ -655,6 +655,12 @@ bool PrintWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress &&
       (watched == FEdTop || watched == FEdLeft || watched == FEdYousiHaba)) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Pasting could bring in any text, so it goes with the context menu;
+    // the other Ctrl keys (select all, copy, undo) are commands, not typing.
+    if (key->matches(QKeySequence::Paste))
+      return true;
+    if (key->modifiers() & Qt::ControlModifier)
+      return false;
     // Keys without text (arrows, Home, Delete) edit as usual.
     if (!key->text().isEmpty() && !AllowedInLength(key->text()))
       return true;

@@ -7,6 +7,8 @@
 
 #include "support/windowfixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -102,13 +104,27 @@ private slots:
     }
   }
 
-  void startPositionTakesDigitsAndPunctuationOnly() {
+  void lengthEditsTakeDigitsAndPunctuationOnly_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("start from the top") << "EdTop";
+    QTest::newRow("start from the left") << "EdLeft";
+    QTest::newRow("measured paper width") << "EdYousiHaba";
+  }
+  void lengthEditsTakeDigitsAndPunctuationOnly() {
+    QFETCH(QString, edit);
     OpenTapeAndPrintWindow(1);
-    QLineEdit* top = Find<QLineEdit>("EdTop");
-    top->clear();
-    top->setFocus();
-    QTest::keyClicks(top, "a3.b5x");
-    QCOMPARE(top->text(), QString("3.5"));
+    QLineEdit* ed = Print()->findChild<QLineEdit*>(edit);
+    QVERIFY(ed);
+    QCOMPARE(ed->contextMenuPolicy(), Qt::NoContextMenu);
+    ed->setText("9");
+    ed->setFocus();
+    // Ctrl+A still selects all, so the typing replaces the text.
+    QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ed, "a3.b5x-,");
+    QCOMPARE(ed->text(), QString("3.5-,"));
+    QGuiApplication::clipboard()->setText("abc");
+    QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ed->text(), QString("3.5-,"));
   }
 
   void reversedRangePrintsNothing() {
