@@ -40,6 +40,9 @@ protected:
   QStringList FShown;
   QStringList FAsked;
   SavePrompt::Answer FSaveAnswerButton = SavePrompt::Cancel;
+  // The print window's PDF file, and every name it proposed.
+  QString FPdfAnswer;
+  QStringList FPdfAsked;
 
   TMainWindowEnv Env() {
     TMainWindowEnv env;
@@ -60,6 +63,10 @@ protected:
       FAsked << q;
       return FSaveAnswerButton;
     };
+    env.AskPdfPath = [this](const QString& suggested) {
+      FPdfAsked << suggested;
+      return FPdfAnswer;
+    };
     return env;
   }
   void NewWindow() {
@@ -74,6 +81,8 @@ protected:
   void StartCase() {
     FShown.clear();
     FAsked.clear();
+    FPdfAsked.clear();
+    FPdfAnswer.clear();
     QFile::remove(FDir.filePath("settings.ini"));
     NewWindow();
   }

@@ -11,6 +11,9 @@ inline const QString ErrTopStart = QStringLiteral("上端からの長さが間�
 inline const QString ErrLeftStart = QStringLiteral("左端からの長さが間違っています。");
 inline const QString ErrNoPrinter = QStringLiteral("プリンターが有りません。");
 inline const QString ErrRangeReversed = QStringLiteral("範囲の指定が逆です。");
+// A job the printer or the PDF file did not take; the file's name and what
+// went wrong follow on lines of their own.
+inline const QString ErrPrintFailed = QStringLiteral("印刷できませんでした。");
 // The measured paper width is quoted between these two.
 inline const QString ErrMeasuredWidthBefore = QStringLiteral("入力した横幅の長さ ");
 inline const QString ErrMeasuredWidthAfter = QStringLiteral(" は間違っています。");

@@ -13,6 +13,14 @@ QtMessageSink::QtMessageSink(QWidget* anchor, std::function<void(int)> showHelp)
     : FAnchor(anchor), FShowHelp(std::move(showHelp)) {}
 
 TMsgButton QtMessageSink::ShowMsg(const TMsgRecord& msg) {
+  return Show(msg, nullptr);
+}
+
+TMsgButton QtMessageSink::ShowMsgAt(const TMsgRecord& msg, QPoint topLeft) {
+  return Show(msg, &topLeft);
+}
+
+TMsgButton QtMessageSink::Show(const TMsgRecord& msg, const QPoint* at) {
   if (FOverride)
     return FOverride(msg);
   QMessageBox box(FAnchor);
@@ -48,10 +56,13 @@ TMsgButton QtMessageSink::ShowMsg(const TMsgRecord& msg) {
     QObject::connect(help, &QAbstractButton::clicked, &box,
                      [this, ctx = msg.HelpContext] { FShowHelp(ctx); });
   }
-  QWidget* corner = msg.Place == TMsgPlace::DataCenterCorner   ? FDataCenter
-                   : msg.Place == TMsgPlace::MainWindowCorner ? FMainWindow
-                                                              : nullptr;
-  if (corner) {
+  QWidget* corner = msg.Place == TMsgPlace::DataCenterCorner    ? FDataCenter
+                    : msg.Place == TMsgPlace::MainWindowCorner  ? FMainWindow
+                    : msg.Place == TMsgPlace::PrintWindowCorner ? FPrintWindow
+                                                                : nullptr;
+  if (at) {
+    box.move(*at);
+  } else if (corner) {
     // Also when that window is hidden: its place is where the user will look.
     const QRect g = corner->window()->frameGeometry();
     box.move(g.left() + 50, g.top() + 50);

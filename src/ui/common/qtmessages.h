@@ -5,6 +5,8 @@
 
 #include "core/platform/messages.h"
 
+#include <QPoint>
+
 #include <functional>
 
 class QWidget;
@@ -16,21 +18,27 @@ public:
   // showHelp opens the help at a context number.
   QtMessageSink(QWidget* anchor, std::function<void(int)> showHelp);
   TMsgButton ShowMsg(const TMsgRecord& msg) override;
+  // A box with its top-left corner at a point of the screen.
+  TMsgButton ShowMsgAt(const TMsgRecord& msg, QPoint topLeft);
   void SetAnchor(QWidget* anchor) { FAnchor = anchor; }
   // The windows that TMsgPlace's corners refer to.
   void SetCorners(QWidget* mainWindow, QWidget* dataCenter) {
     FMainWindow = mainWindow;
     FDataCenter = dataCenter;
   }
+  void SetPrintWindow(QWidget* printWindow) { FPrintWindow = printWindow; }
   // Answers instead of a box (tests).
   void SetOverride(std::function<TMsgButton(const TMsgRecord&)> answer) {
     FOverride = std::move(answer);
   }
 
 private:
+  TMsgButton Show(const TMsgRecord& msg, const QPoint* at);
+
   QWidget* FAnchor;
   QWidget* FMainWindow = nullptr;
   QWidget* FDataCenter = nullptr;
+  QWidget* FPrintWindow = nullptr;
   std::function<void(int)> FShowHelp;
   std::function<TMsgButton(const TMsgRecord&)> FOverride;
 };

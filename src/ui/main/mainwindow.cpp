@@ -12,13 +12,14 @@
 #include "ui/main/candoitdlg.h"
 #include "ui/main/memomenus.h"
 #include "ui/main/tapetoolbar.h"
+#include "ui/print/printwindow.h"
 #include "ui/settings/aboutdialog.h"
 #include "ui/settings/inputdialog.h"
 #include "ui/settings/settingsdialog.h"
-#include "ui/tools/findwindow.h"
-#include "ui/tools/keypadwindow.h"
 #include "ui/tape/tapemodel.h"
 #include "ui/tape/tapeview.h"
+#include "ui/tools/findwindow.h"
+#include "ui/tools/keypadwindow.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -248,6 +249,11 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   FKeypad = FKeypadWin.get();
   FKeypad->NumMark(FSettings->NumLock().State());
   FFind = new FindWindow(*this, FEnv.OpenSettings);
+  TPrintParts print;
+  print.OpenSettings = FEnv.OpenSettings;
+  print.ShowMsg = FEnv.ShowMsg;
+  print.AskPdfPath = FEnv.AskPdfPath;
+  FPrintWin = std::make_unique<PrintWindow>(*this, std::move(print));
   FAbout = new AboutDialog(this);
 }
 
@@ -256,6 +262,7 @@ MainWindow::~MainWindow() {
   // trash below.
   FKeypadWin.reset();
   FKeypad = nullptr;
+  FPrintWin.reset();
   FDataCenter.reset();
   FDcMessages.SetAnchor(nullptr);
   FDcMessages.SetCorners(this, nullptr);
@@ -379,6 +386,7 @@ void MainWindow::BuildActions() {
       {"ActVer", [this] { FAbout->exec(); }},
       {"ActKeys", [this] { FKeypad->ShowKeypad(); }},
       {"ActFind", [this] { FFind->Open(); }},
+      {"ActPrint", [this] { FPrintWin->ShowPrint(); }},
       {"ActVStsBar", [this] { SetStatusBarShown(FActions["ActVStsBar"]->isChecked()); }},
       {"ActYokokeisan",
        [this, &c] {
@@ -750,9 +758,6 @@ void MainWindow::UpdateActions() {
                {"ActModosu", TTapeAction::Undo},      {"ActYokokeisan", TTapeAction::Yokokeisan}};
   for (const auto& r : rules)
     FActions[QString::fromLatin1(r.Name)]->setEnabled(c.IsEnabled(r.Action));
-  // Windows that later versions add are present and disabled until then.
-  for (const char* name : {"ActPrint"})
-    FActions[QString::fromLatin1(name)]->setEnabled(false);
 }
 
 void MainWindow::UpdateRecentActions() {
@@ -899,6 +904,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // owner: left showing, it would keep the program running after its main
   // window.
   FFind->close();
+  FPrintWin->WriteSettings();
   FKeypad->WriteSettings();
   FDataCenter->WriteSettings();
   FSettings->WriteSettings();

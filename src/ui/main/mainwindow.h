@@ -47,6 +47,7 @@ class FindWindow;
 class InputDialog;
 class KeypadWindow;
 class NumLockKey;
+class PrintWindow;
 class SettingsDialog;
 class TapeToolBar;
 class SettingsStore;
@@ -72,6 +73,8 @@ struct TMainWindowEnv {
   std::function<bool(const QString& title, const QString& prompt, QString& name)> AskName;
   // The Num Lock key; empty: the session's.
   std::function<std::unique_ptr<NumLockKey>()> MakeNumLock;
+  // The PDF file the print window prints into; empty: a save dialog.
+  std::function<QString(const QString& suggested)> AskPdfPath;
 };
 
 class MainWindow : public QMainWindow, private InstanceLauncher, private FileDialogs,
@@ -110,6 +113,7 @@ public:
   bool MemoHadFocusLast() const;
   KeypadWindow* Keypad() const { return FKeypad; }
   FindWindow* Finder() const { return FFind; }
+  PrintWindow* Printing() const { return FPrintWin.get(); }
 
   // Paths from the command line, the open dialog or a drop.
   void OpenPaths(const QStringList& paths);
@@ -200,6 +204,8 @@ private:
   std::unique_ptr<KeypadWindow> FKeypadWin;
   KeypadWindow* FKeypad = nullptr;
   FindWindow* FFind = nullptr;
+  // A window of its own too.
+  std::unique_ptr<PrintWindow> FPrintWin;
   AboutDialog* FAbout = nullptr;
   SavePrompt* FSaveDialog = nullptr;
   bool FSyncingMemo = false;
