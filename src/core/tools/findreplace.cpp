@@ -213,7 +213,9 @@ bool FindReplace::ReplaceNumber(int row) {
   return true;
 }
 
-void FindReplace::Restart() { FRanOut = false; }
+void FindReplace::Restart() {
+  FRanOut = false;
+}
 
 QString FindReplace::OpeningSearchText(bool memoHasFocus) const {
   if (memoHasFocus)

@@ -40,10 +40,10 @@ bool SameText(QStringView a, QStringView b);
 void AddHistory(QStringList& history, const QString& text);
 
 enum class TFindResult {
-  Nothing,  // empty search text, or a replace that stopped without searching on
-  InMemo,   // a match is selected in the memo pane
-  InCell,   // a match is the grid's current cell (the window scrolls to it and focuses the grid)
-  RanOut,   // no further match: the search area is off until Restart
+  Nothing, // empty search text, or a replace that stopped without searching on
+  InMemo,  // a match is selected in the memo pane
+  InCell,  // a match is the grid's current cell (the window scrolls to it and focuses the grid)
+  RanOut,  // no further match: the search area is off until Restart
 };
 
 class FindReplace {

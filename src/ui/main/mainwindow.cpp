@@ -416,15 +416,13 @@ void MainWindow::BuildActions() {
        }},
   };
   for (const char* name : {"ActMeWa", "ActMeKeyplus", "ActMeHiku", "ActMeKakeru", "ActMeWaru"})
-    FHandlers.insert(QString::fromLatin1(name), [this] {
-      SoftKey(qobject_cast<QAction*>(sender())->text().at(0));
-    });
+    FHandlers.insert(QString::fromLatin1(name),
+                     [this] { SoftKey(qobject_cast<QAction*>(sender())->text().at(0)); });
   for (const char* name :
        {"ActMplus", "ActMminus", "ActMR", "ActMW", "ActMC", "ActPC", "ActEqPC", "ActSqrt", "Act00",
         "Act000"})
-    FHandlers.insert(QString::fromLatin1(name), [this] {
-      CommandKey(qobject_cast<QAction*>(sender())->data().toInt());
-    });
+    FHandlers.insert(QString::fromLatin1(name),
+                     [this] { CommandKey(qobject_cast<QAction*>(sender())->data().toInt()); });
   for (int i = 0; i < 10; ++i)
     FHandlers.insert(QStringLiteral("ActFL%1").arg(i), [this] {
       FFiles->OpenRecent(qobject_cast<QAction*>(sender())->data().toInt());
@@ -690,7 +688,9 @@ void MainWindow::CommandKey(int tag) {
   FGrid->viewport()->update();
 }
 
-bool MainWindow::MemoHadFocusLast() const { return FActiveCtl == FMemo; }
+bool MainWindow::MemoHadFocusLast() const {
+  return FActiveCtl == FMemo;
+}
 
 // ---- Actions ------------------------------------------------------------------------------
 
