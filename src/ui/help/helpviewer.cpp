@@ -29,7 +29,7 @@ namespace quorvin {
 
 namespace {
 
-constexpr std::array<THelpTopic, 30> kTopics{{
+constexpr std::array<THelpTopic, 32> kTopics{{
     {0, "index.html", nullptr},        {10, "newcalc.html", nullptr},
     {70, "calcentry.html", nullptr},   {120, "entrynotes.html", "c120"},
     {150, "entrynotes.html", "c150"},  {160, "files.html", nullptr},
@@ -42,6 +42,7 @@ constexpr std::array<THelpTopic, 30> kTopics{{
     {360, "entrynotes.html", "c360"},  {370, "entrynotes.html", "c370"},
     {410, "decimal.html", "c410"},     {420, "decimal.html", "c420"},
     {440, "decimal.html", nullptr},    {455, "calcerror.html", nullptr},
+    {460, "print.html", nullptr},      {1300, "find.html", nullptr},
     {475, "view.html", "c475"},        {480, "view.html", "c480"},
     {500, "view.html", "c500"},        {640, "internal.html", nullptr},
     {1170, "selection.html", nullptr}, {1200, "yokokeisan.html", nullptr},

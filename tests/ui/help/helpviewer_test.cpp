@@ -114,7 +114,7 @@ TEST_F(HelpFixture, TheTableNamesEachContextOnceAndStartsWithTheContents) {
   ASSERT_FALSE(HelpTopics().empty());
   EXPECT_EQ(HelpTopics().front().Context, 0);
   for (int c : {0,   10,  70,  120, 150, 160, 180, 190, 195, 200, 220, 240, 250, 260,  270,
-                280, 290, 350, 360, 370, 410, 420, 440, 455, 475, 480, 500, 640, 1170, 1200})
+                280, 290, 350, 360, 370, 410, 420, 440, 455, 460, 475, 480, 500, 640, 1170, 1200, 1300})
     EXPECT_TRUE(seen.count(c)) << ContextName(c) << " has no page";
 }
 
@@ -171,7 +171,7 @@ TEST_F(HelpFixture, EveryLinkAndPictureOfEveryPageResolves) {
 }
 
 TEST_F(HelpFixture, ContextWithoutPageShowsContentsWithNote) {
-  for (int context : {65, 300, 1300, -1}) {
+  for (int context : {65, 300, 1301, -1}) {
     SCOPED_TRACE(ContextName(context));
     EXPECT_TRUE(HelpUrl(context).isEmpty());
     viewer->ShowContext(context);
