@@ -136,6 +136,11 @@ public:
     SetState(TNumLock::Unknown); // until the main window tells
   }
   void SetState(TNumLock state) {
+    // The main window reports the state several times a second.
+    if (FShown && state == FState)
+      return;
+    FShown = true;
+    FState = state;
     // Where the session does not tell the state, a red mark would claim
     // "off": a grey one says nothing and its hint says why.
     const QColor colour = state == TNumLock::On    ? QColor(0, 64, 224)
@@ -147,6 +152,10 @@ public:
     setPalette(pal);
     setToolTip(ToolTipOf(state == TNumLock::Unknown ? kNumLockUnknownHint : kNumLockHint));
   }
+
+private:
+  bool FShown = false;
+  TNumLock FState = TNumLock::Unknown;
 };
 
 } // namespace

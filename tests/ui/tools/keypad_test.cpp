@@ -188,6 +188,23 @@ private slots:
     ShowPad();
     QCOMPARE(Pad()->geometry().topLeft(), FWin->geometry().topLeft() + QPoint(30, 40));
   }
+
+  // The mark follows each state the main window reports, back and forth.
+  void theNumLockMarkFollowsTheState() {
+    QWidget* mark = FWin->Keypad()->NumPanel();
+    const auto colour = [mark] { return mark->palette().color(QPalette::Window); };
+    FWin->Keypad()->NumMark(TNumLock::On);
+    const QColor on = colour();
+    FWin->Keypad()->NumMark(TNumLock::Off);
+    const QColor off = colour();
+    FWin->Keypad()->NumMark(TNumLock::Unknown);
+    const QColor unknown = colour();
+    QVERIFY(on.blue() > on.red());
+    QVERIFY(off.red() > off.blue());
+    QVERIFY(unknown != on && unknown != off);
+    FWin->Keypad()->NumMark(TNumLock::On);
+    QCOMPARE(colour(), on);
+  }
 };
 
 QTEST_MAIN(KeypadTest)
