@@ -978,8 +978,8 @@ void PrintWindow::PrintStart() {
       return;
     }
   }
-  // The keyboard-state step some PDF printer drivers need on the original
-  // platform has nothing to act on here.
+  // Some PDF printer drivers elsewhere want a keyboard state set while they
+  // print; Qt's PDF output needs nothing of the kind.
   QString pdfPath;
   if (FPrinterName == kPdfPrinter) {
     pdfPath = AskPdfPath();
