@@ -110,4 +110,13 @@ void FitToWorkArea(QWidget* window) {
   window->setGeometry(g);
 }
 
+void PlaceAtOffset(QWidget* window, const QWidget* mainWindow, QPoint offset) {
+  window->setGeometry(QRect(mainWindow->geometry().topLeft() + offset, window->size()));
+  FitToWorkArea(window);
+}
+
+QPoint OffsetFrom(const QWidget* window, const QWidget* mainWindow) {
+  return window->geometry().topLeft() - mainWindow->geometry().topLeft();
+}
+
 } // namespace quorvin

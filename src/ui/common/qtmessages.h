@@ -47,4 +47,13 @@ private:
 // out, shrunk to the work area when it is larger.
 void FitToWorkArea(QWidget* window);
 
+// The secondary windows keep their place as an offset from the main window,
+// measured between the inner corners of both: the window manager adds the same
+// frame to each, and a frame is not known before a window is up (placing the
+// outer corner put a window a title bar higher on every run).
+// Places window at mainWindow's corner + offset, kept inside the work area.
+void PlaceAtOffset(QWidget* window, const QWidget* mainWindow, QPoint offset);
+// The window's offset from mainWindow, as PlaceAtOffset takes it.
+QPoint OffsetFrom(const QWidget* window, const QWidget* mainWindow);
+
 } // namespace quorvin

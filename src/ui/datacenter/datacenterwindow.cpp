@@ -449,12 +449,7 @@ void DataCenterWindow::WriteSettings() {
 
 void DataCenterWindow::ShowTab(TTopTab tab) {
   if (!isVisible()) {
-    // Placed by the inner corners of both windows: the window manager adds
-    // the same frame to each, and the frame is not known before the window
-    // is up. Placing the outer corner before then put the window a title
-    // bar higher on every run.
-    setGeometry(QRect(FMain.geometry().topLeft() + QPoint(FOffsetLeft, FOffsetTop), size()));
-    FitToWorkArea(this);
+    PlaceAtOffset(this, &FMain, QPoint(FOffsetLeft, FOffsetTop));
     FPageCtrl0->setCurrentIndex(0);
     show();
   }
@@ -465,7 +460,7 @@ void DataCenterWindow::ShowTab(TTopTab tab) {
 }
 
 void DataCenterWindow::closeEvent(QCloseEvent* event) {
-  const QPoint offset = geometry().topLeft() - FMain.geometry().topLeft();
+  const QPoint offset = OffsetFrom(this, &FMain);
   FOffsetLeft = offset.x();
   FOffsetTop = offset.y();
   if (FTrashBoxShown)

@@ -611,9 +611,7 @@ void PrintWindow::WriteSettings() {
 
 void PrintWindow::ShowPrint() {
   if (!isVisible()) {
-    // Placed by the inner corners, as the data center is.
-    setGeometry(QRect(FMain.geometry().topLeft() + QPoint(FLL, FTT), size()));
-    FitToWorkArea(this);
+    PlaceAtOffset(this, &FMain, QPoint(FLL, FTT));
     ReadPrinterInfo();
     FRevertingTab = true;
     FPageCtrl->setCurrentIndex(TabInp);
@@ -639,7 +637,7 @@ void PrintWindow::ShowPrint() {
 }
 
 void PrintWindow::closeEvent(QCloseEvent* event) {
-  const QPoint offset = geometry().topLeft() - FMain.geometry().topLeft();
+  const QPoint offset = OffsetFrom(this, &FMain);
   FLL = offset.x();
   FTT = offset.y();
   event->accept(); // hidden; the pages stay until the next layout

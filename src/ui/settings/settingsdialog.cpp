@@ -432,10 +432,7 @@ bool SettingsDialog::Execute(TPage page) {
 
 void SettingsDialog::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
-    // Placed by the inner corners, as the data center is: the frame is not
-    // known before the window is up.
-    setGeometry(QRect(FMain.geometry().topLeft() + QPoint(FOffsetLeft, FOffsetTop), size()));
-    FitToWorkArea(this);
+    PlaceAtOffset(this, &FMain, QPoint(FOffsetLeft, FOffsetTop));
     LoadFontPage();
     FDecimalWidget->ShowPage();
     LoadBarMarks();
@@ -477,7 +474,7 @@ void SettingsDialog::reject() {
 }
 
 void SettingsDialog::done(int result) {
-  const QPoint offset = geometry().topLeft() - FMain.geometry().topLeft();
+  const QPoint offset = OffsetFrom(this, &FMain);
   FOffsetLeft = offset.x();
   FOffsetTop = offset.y();
   QDialog::done(result);

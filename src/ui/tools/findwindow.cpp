@@ -215,11 +215,8 @@ FindWindow::FindWindow(MainWindow& main,
 FindWindow::~FindWindow() = default;
 
 void FindWindow::Open() {
-  // Placed by the inner corners of both windows, as the window manager adds
-  // the same frame to each.
   adjustSize();
-  setGeometry(QRect(FMain.geometry().topLeft() + QPoint(FLL, FTT), size()));
-  FitToWorkArea(this);
+  PlaceAtOffset(this, &FMain, QPoint(FLL, FTT));
   FOpenedOffset = Offset();
 
   FKensakuMoji->setEditText(FFind->OpeningSearchText(FMain.MemoHadFocusLast()));
@@ -240,7 +237,7 @@ void FindWindow::Open() {
 }
 
 QPoint FindWindow::Offset() const {
-  return geometry().topLeft() - FMain.geometry().topLeft();
+  return OffsetFrom(this, &FMain);
 }
 
 void FindWindow::RunCommand(TCommand command) {

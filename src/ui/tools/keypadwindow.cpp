@@ -222,10 +222,7 @@ KeypadWindow::~KeypadWindow() = default;
 
 void KeypadWindow::ShowKeypad() {
   if (!isVisible()) {
-    // Placed by the inner corners of both windows, as the data center is:
-    // the frame is not known before the window is up.
-    setGeometry(QRect(FMain.geometry().topLeft() + QPoint(FLL, FTT), size()));
-    FitToWorkArea(this);
+    PlaceAtOffset(this, &FMain, QPoint(FLL, FTT));
     show();
   }
   raise();
@@ -378,7 +375,7 @@ void KeypadWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void KeypadWindow::closeEvent(QCloseEvent* event) {
-  const QPoint offset = geometry().topLeft() - FMain.geometry().topLeft();
+  const QPoint offset = OffsetFrom(this, &FMain);
   FLL = offset.x();
   FTT = offset.y();
   event->accept(); // hidden, kept until the program ends
