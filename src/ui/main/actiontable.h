@@ -24,6 +24,11 @@ struct TActionDef {
 
 const std::vector<TActionDef>& ActionTable();
 
+// A hint "title|text": the title alone (the status tip), and the tool tip
+// with the title bold above the text.
+QString HintTitle(const QString& hint);
+QString HintToolTip(const QString& hint);
+
 // A window's QAction from its table row: object name, caption, shortcut, tag
 // (data) and help context, its shortcut working anywhere in owner, which it
 // is added to. Hints and icons are the window's own business.

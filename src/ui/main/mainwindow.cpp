@@ -130,13 +130,6 @@ private:
   QPlainTextEdit* FMemo;
 };
 
-QString HintTitle(const QString& hint) { return hint.section(u'|', 0, 0); }
-QString HintText(const QString& hint) {
-  QString text = hint.contains(u'|') ? hint.section(u'|', 1) : QString();
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  return text.trimmed();
-}
-
 } // namespace
 
 MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* parent)
@@ -292,11 +285,7 @@ void MainWindow::BuildActions() {
     const QString name = action->objectName();
     const QString hint = QString::fromUtf8(def.Hint);
     if (!hint.isEmpty()) {
-      const QString text = HintText(hint);
-      action->setToolTip(text.isEmpty() ? HintTitle(hint)
-                                        : QStringLiteral("<b>%1</b><br>%2")
-                                              .arg(HintTitle(hint).toHtmlEscaped(),
-                                                   text.toHtmlEscaped().replace(u'\n', "<br>")));
+      action->setToolTip(HintToolTip(hint));
       action->setStatusTip(HintTitle(hint));
     }
     action->setIcon(ActionIcon(name));

@@ -3,6 +3,7 @@
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapedocument.h"
 #include "ui/icons/actionicons.h"
+#include "ui/main/actiontable.h"
 #include "ui/main/mainwindow.h"
 
 #include <QAction>
@@ -98,18 +99,6 @@ template <size_t N> std::array<int, N + 1> Edges(const int (&shares)[N], int ext
   return edges;
 }
 
-// A hint "title|text" as the main window shows its own: the title bold.
-QString ToolTipOf(const QString& hint) {
-  const QString title = hint.section(u'|', 0, 0);
-  QString text = hint.contains(u'|') ? hint.section(u'|', 1) : QString();
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text = text.trimmed();
-  if (text.isEmpty())
-    return title;
-  return QStringLiteral("<b>%1</b><br>%2")
-      .arg(title.toHtmlEscaped(), text.toHtmlEscaped().replace(u'\n', "<br>"));
-}
-
 // The key text a caption hands over: full-width digits and the point as the
 // keyboard types them, the operators and "＝" as they are.
 QChar KeyTextOf(const QString& caption) {
@@ -150,7 +139,7 @@ public:
     pal.setColor(QPalette::Window, colour);
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
-    setToolTip(ToolTipOf(state == TNumLock::Unknown ? kNumLockUnknownHint : kNumLockHint));
+    setToolTip(HintToolTip(state == TNumLock::Unknown ? kNumLockUnknownHint : kNumLockHint));
   }
 
 private:
@@ -186,7 +175,7 @@ KeypadWindow::KeypadWindow(MainWindow& main, TKeypadParts parts)
       if (QAction* a = FMain.Action(QString::fromLatin1(def.HintFrom)))
         key->setToolTip(a->toolTip());
     } else if (def.Hint) {
-      key->setToolTip(ToolTipOf(QString::fromUtf16(def.Hint)));
+      key->setToolTip(HintToolTip(QString::fromUtf16(def.Hint)));
     }
     connect(key, &QPushButton::clicked, this, [this, def] { KeyClicked(def.Name); });
     FKeys.insert(key->objectName(), key);
