@@ -188,7 +188,6 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           &MainWindow::UpdateActions);
 
-  FDoc->ApplyDecimalCode();
   FDoc->ResetDocument();
   setWindowTitle(FDoc->Title());
   for (int p = 1; p <= 4; ++p)
