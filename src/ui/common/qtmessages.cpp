@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 
 namespace quorvin {
@@ -55,6 +56,9 @@ TMsgButton QtMessageSink::Show(const TMsgRecord& msg, const QPoint* at) {
     help->disconnect();
     QObject::connect(help, &QAbstractButton::clicked, &box,
                      [this, ctx = msg.HelpContext] { FShowHelp(ctx); });
+    // F1 presses it, as in every other window of the program.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
+    QObject::connect(f1, &QShortcut::activated, help, &QAbstractButton::click);
   }
   QWidget* corner = msg.Place == TMsgPlace::DataCenterCorner    ? FDataCenter
                     : msg.Place == TMsgPlace::MainWindowCorner  ? FMainWindow

@@ -2,7 +2,9 @@
 
 #include "ui/icons/actionicons.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -68,7 +70,29 @@ public:
   }
 };
 
+// An action's shortcut reaches it as a Shortcut event; menus and buttons trigger it.
+class HelpKeyFilter : public QObject {
+public:
+  HelpKeyFilter(QAction* help, std::function<int()> context, std::function<void(int)> show)
+      : QObject(help), FContext(std::move(context)), FShow(std::move(show)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Shortcut)
+      return QObject::eventFilter(watched, event);
+    FShow(FContext());
+    return true;
+  }
+
+private:
+  std::function<int()> FContext;
+  std::function<void(int)> FShow;
+};
+
 } // namespace
+
+void RouteHelpKey(QAction* help, std::function<int()> context, std::function<void(int)> show) {
+  help->installEventFilter(new HelpKeyFilter(help, std::move(context), std::move(show)));
+}
 
 std::span<const THelpTopic> HelpTopics() {
   return kTopics;
@@ -149,6 +173,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void HelpViewer::OpenContext(int context) {
+  FContext = context;
   QUrl url = HelpUrl(context);
   const bool hasPage = url.isValid() && !url.isEmpty();
   if (!hasPage)

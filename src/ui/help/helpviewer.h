@@ -8,8 +8,10 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
 #include <span>
 
+class QAction;
 class QLabel;
 class QTextBrowser;
 class QToolButton;
@@ -34,6 +36,11 @@ QUrl HelpUrl(int context);
 // The contents page, which links to every topic.
 QUrl HelpContentsUrl();
 
+// For a window whose help command opens the contents from its menu entry and button
+// but has F1 as its shortcut: the key opens the topic of what has the focus instead,
+// the context asked when the key is pressed, shown by show.
+void RouteHelpKey(QAction* help, std::function<int()> context, std::function<void(int)> show);
+
 class HelpViewer : public QWidget {
   Q_OBJECT
 
@@ -47,6 +54,8 @@ public:
 
   // Loads the topic of a context as ShowContext does, without showing the window.
   void OpenContext(int context);
+  // The context last asked for (-1 before the first), whatever page answered it.
+  int Context() const { return FContext; }
 
   QTextBrowser* Browser() const { return FBrowser; }
   // The line above the page that tells a missing topic; hidden otherwise.
@@ -61,6 +70,7 @@ private:
   QToolButton* FBtnContents = nullptr;
   QToolButton* FBtnBack = nullptr;
   QToolButton* FBtnForward = nullptr;
+  int FContext = -1;
   QUrl FNoteUrl; // the page the note was shown with; leaving it hides the note
   QMetaObject::Connection FOwnerWatch; // the modal window the help follows, until it hides
   QMetaObject::Connection FOwnerGone;

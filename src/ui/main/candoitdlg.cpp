@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace quorvin {
 
@@ -36,6 +37,8 @@ CanDoItDlg::CanDoItDlg(QWidget* mainWindow) : QDialog(mainWindow), FMain(mainWin
     accept();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, [this] { emit HelpRequested(kHelpSaveQuestion); });
 }
 
 SavePrompt::Answer CanDoItDlg::Ask(const QString& question, const QString& yesText,

@@ -10,12 +10,19 @@ class QPushButton;
 
 namespace quorvin {
 
+// The question's help topic, the file commands' one.
+inline constexpr int kHelpSaveQuestion = 160;
+
 class CanDoItDlg : public QDialog, public SavePrompt {
   Q_OBJECT
 
 public:
   explicit CanDoItDlg(QWidget* mainWindow);
   Answer Ask(const QString& question, const QString& yesText, const QString& noText) override;
+
+signals:
+  // F1: the owner opens the help at the context.
+  void HelpRequested(int context);
 
 private:
   QWidget* FMain;

@@ -52,6 +52,8 @@ namespace {
 
 constexpr int kDesignClientWidth = 444;
 constexpr int kDesignClientHeight = 424;
+// F1 in the tape: the page of the calculator column's entry, which lists the tape's keys.
+constexpr int kHelpTape = 70;
 
 // The tool bars sit side by side and wrap, as in a flow panel.
 class FlowLayout : public QLayout {
@@ -247,6 +249,7 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   print.AskPdfPath = FEnv.AskPdfPath;
   FPrintWin = std::make_unique<PrintWindow>(*this, std::move(print));
   FAbout = new AboutDialog(this);
+  connect(FAbout, &AboutDialog::HelpRequested, this, &MainWindow::ShowHelp);
 }
 
 MainWindow::~MainWindow() {
@@ -420,6 +423,21 @@ void MainWindow::BuildActions() {
       auto* action = qobject_cast<QAction*>(sender());
       SetBarShown(action->data().toInt(), action->isChecked());
     });
+  RouteHelpKey(FActions["ActHelp"], [this] { return FocusHelpContext(); },
+               [this](int context) { ShowHelp(context); });
+}
+
+// F1 opens the page of the control in use; the help menu and button, the contents.
+int MainWindow::FocusHelpContext() const {
+  switch (FocusedControl()) {
+  case TFocus::MemoPane: return kHelpMemo;
+  case TFocus::GridEditor: return kHelpInplace;
+  case TFocus::Grid:
+  case TFocus::NumEditor:
+  case TFocus::CmdPicker: return kHelpTape;
+  case TFocus::Other: break;
+  }
+  return 0;
 }
 
 void MainWindow::BuildMenus() {
@@ -862,8 +880,11 @@ SavePrompt::Answer MainWindow::Ask(const QString& question, const QString& yesTe
                                    const QString& noText) {
   if (FEnv.AskSave)
     return FEnv.AskSave(question, yesText, noText);
-  if (!FSaveDialog)
-    FSaveDialog = new CanDoItDlg(this);
+  if (!FSaveDialog) {
+    auto* dialog = new CanDoItDlg(this);
+    connect(dialog, &CanDoItDlg::HelpRequested, this, &MainWindow::ShowHelp);
+    FSaveDialog = dialog;
+  }
   return FSaveDialog->Ask(question, yesText, noText);
 }
 

@@ -163,6 +163,7 @@ private:
   void ShowNumLock();
   void SyncMemoFromDoc();
   TFocus FocusedControl() const;
+  int FocusHelpContext() const;
   bool OpenInNewInstance(const QString& path) override;
   std::optional<QString> AskSaveAsPath(const QString& suggestedName,
                                        const QString& folder) override;

@@ -14,9 +14,6 @@ namespace quorvin {
 
 namespace {
 
-constexpr int kMemoHelp = 65;
-constexpr int kInplaceHelp = 1130;
-
 bool ClipboardHasText() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   return data && data->hasText() && !data->text().isEmpty();
@@ -39,32 +36,32 @@ MemoMenus::MemoMenus(QPlainTextEdit* memo, QAction* wordWrap, const Clock& clock
       FIsInplaceEditor(std::move(isInplaceEditor)) {
   FMemoHPup = new QMenu(memo);
   FMemoHPup->setObjectName(QStringLiteral("MemoHPup"));
-  connect(AddItem(FMemoHPup, "MemoHPupUndo", "元に戻す(&U)", kMemoHelp), &QAction::triggered, FMemo,
+  connect(AddItem(FMemoHPup, "MemoHPupUndo", "元に戻す(&U)", kHelpMemo), &QAction::triggered, FMemo,
           &QPlainTextEdit::undo);
   FMemoHPup->addSeparator();
-  connect(AddItem(FMemoHPup, "MemoHPupCut", "切り取り(&T)", kMemoHelp), &QAction::triggered, FMemo,
+  connect(AddItem(FMemoHPup, "MemoHPupCut", "切り取り(&T)", kHelpMemo), &QAction::triggered, FMemo,
           &QPlainTextEdit::cut);
-  connect(AddItem(FMemoHPup, "MemoHPupCopy", "コピー(&C)", kMemoHelp), &QAction::triggered, FMemo,
+  connect(AddItem(FMemoHPup, "MemoHPupCopy", "コピー(&C)", kHelpMemo), &QAction::triggered, FMemo,
           &QPlainTextEdit::copy);
-  connect(AddItem(FMemoHPup, "MemoHPupPaste", "貼り付け(&P)", kMemoHelp), &QAction::triggered,
+  connect(AddItem(FMemoHPup, "MemoHPupPaste", "貼り付け(&P)", kHelpMemo), &QAction::triggered,
           FMemo, &QPlainTextEdit::paste);
-  connect(AddItem(FMemoHPup, "MemoHPupDel", "文字列の削除(&D)", kMemoHelp), &QAction::triggered,
+  connect(AddItem(FMemoHPup, "MemoHPupDel", "文字列の削除(&D)", kHelpMemo), &QAction::triggered,
           this, [this] { FMemo->textCursor().removeSelectedText(); });
   FMemoHPup->addSeparator();
-  connect(AddItem(FMemoHPup, "MemoHPupSelAll", "すべて選択(&A)", kMemoHelp), &QAction::triggered,
+  connect(AddItem(FMemoHPup, "MemoHPupSelAll", "すべて選択(&A)", kHelpMemo), &QAction::triggered,
           FMemo, &QPlainTextEdit::selectAll);
   FMemoHPup->addSeparator();
   // The view menu's action holds the setting; this item only mirrors it.
-  QAction* wrap = AddItem(FMemoHPup, "MemoHPupWordRap", "右端で折り返す(&W)", kMemoHelp);
+  QAction* wrap = AddItem(FMemoHPup, "MemoHPupWordRap", "右端で折り返す(&W)", kHelpMemo);
   wrap->setCheckable(true);
   wrap->setChecked(FWordWrap->isChecked());
   connect(FWordWrap, &QAction::toggled, wrap, &QAction::setChecked);
   connect(wrap, &QAction::triggered, this, [this] { FWordWrap->trigger(); });
-  QAction* ime = AddItem(FMemoHPup, "MemoHPupNihongo", "日本語入力(&O)", kMemoHelp);
+  QAction* ime = AddItem(FMemoHPup, "MemoHPupNihongo", "日本語入力(&O)", kHelpMemo);
   ime->setCheckable(true);
   connect(ime, &QAction::triggered, this,
           [this, ime] { SwitchInputMethod(FMemo, !ime->isChecked()); });
-  connect(AddItem(FMemoHPup, "MemoHPupDate", "", kMemoHelp), &QAction::triggered, this,
+  connect(AddItem(FMemoHPup, "MemoHPupDate", "", kHelpMemo), &QAction::triggered, this,
           &MemoMenus::InsertDate);
   connect(FMemoHPup, &QMenu::aboutToShow, this, &MemoMenus::PrepareMemoHPup);
   FMemo->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -79,22 +76,22 @@ MemoMenus::MemoMenus(QPlainTextEdit* memo, QAction* wordWrap, const Clock& clock
         (FInplace->*op)();
     };
   };
-  connect(AddItem(FInplacePup, "InplaPupUndo", "元に戻す(&U)", kInplaceHelp), &QAction::triggered,
+  connect(AddItem(FInplacePup, "InplaPupUndo", "元に戻す(&U)", kHelpInplace), &QAction::triggered,
           this, onInplace(&QLineEdit::undo));
   FInplacePup->addSeparator();
-  connect(AddItem(FInplacePup, "InplaPupCut", "切り取り(&T)", kInplaceHelp), &QAction::triggered,
+  connect(AddItem(FInplacePup, "InplaPupCut", "切り取り(&T)", kHelpInplace), &QAction::triggered,
           this, onInplace(&QLineEdit::cut));
-  connect(AddItem(FInplacePup, "InplaPupCopy", "コピー(&C)", kInplaceHelp), &QAction::triggered,
+  connect(AddItem(FInplacePup, "InplaPupCopy", "コピー(&C)", kHelpInplace), &QAction::triggered,
           this, onInplace(&QLineEdit::copy));
-  connect(AddItem(FInplacePup, "InplaPupPaste", "貼り付け(&P)", kInplaceHelp), &QAction::triggered,
+  connect(AddItem(FInplacePup, "InplaPupPaste", "貼り付け(&P)", kHelpInplace), &QAction::triggered,
           this, onInplace(&QLineEdit::paste));
-  connect(AddItem(FInplacePup, "InplaPupDel", "文字列の削除(&D)", kInplaceHelp),
+  connect(AddItem(FInplacePup, "InplaPupDel", "文字列の削除(&D)", kHelpInplace),
           &QAction::triggered, this, onInplace(&QLineEdit::del));
   FInplacePup->addSeparator();
-  connect(AddItem(FInplacePup, "InplaPupSelAll", "すべて選択(&A)", kInplaceHelp),
+  connect(AddItem(FInplacePup, "InplaPupSelAll", "すべて選択(&A)", kHelpInplace),
           &QAction::triggered, this, onInplace(&QLineEdit::selectAll));
   FInplacePup->addSeparator();
-  QAction* inplaceIme = AddItem(FInplacePup, "InplaPupNihongo", "日本語入力(&O)", kInplaceHelp);
+  QAction* inplaceIme = AddItem(FInplacePup, "InplaPupNihongo", "日本語入力(&O)", kHelpInplace);
   inplaceIme->setCheckable(true);
   connect(inplaceIme, &QAction::triggered, this, [this, inplaceIme] {
     if (FInplace)

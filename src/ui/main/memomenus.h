@@ -20,6 +20,11 @@ namespace quorvin {
 
 class Clock;
 
+// Help contexts of the two menus' items, and of F1 in the memo pane and in the
+// grid's text editor.
+inline constexpr int kHelpMemo = 65;
+inline constexpr int kHelpInplace = 1130;
+
 class MemoMenus : public QObject {
   Q_OBJECT
 

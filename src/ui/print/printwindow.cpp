@@ -212,6 +212,9 @@ PrintWindow::PrintWindow(MainWindow& main, TPrintParts parts)
   });
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(esc, &QShortcut::activated, this, &QWidget::close);
+  // F1 on any tab, as the help button.
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, [this] { FMain.ShowHelp(texts::kHelpPrint); });
 
   ReadSettings();
   ChooseFirstPrinter();

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -102,6 +103,9 @@ AboutDialog::AboutDialog(QWidget* mainWindow)
   layout->addWidget(top);
   layout->addWidget(bottom);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, [this] { emit HelpRequested(kHelpAbout); });
 }
 
 void AboutDialog::showEvent(QShowEvent* event) {

@@ -9,6 +9,9 @@ class QLabel;
 
 namespace quorvin {
 
+// The version dialog's help topic.
+inline constexpr int kHelpAbout = 640;
+
 // The program's version number as the version dialog shows it ("0.1.0").
 QString ProgramVersion();
 
@@ -20,6 +23,10 @@ public:
 
   QLabel* NameLabel() const { return FLbName; }
   QLabel* VersionLabel() const { return FLbVersion; }
+
+signals:
+  // F1: the owner opens the help at the context.
+  void HelpRequested(int context);
 
 protected:
   // Stands 100 pixels right of and 50 below the main window's top-left corner.

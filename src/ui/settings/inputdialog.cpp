@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace quorvin {
@@ -49,6 +50,9 @@ InputDialog::InputDialog(QWidget* parent)
 
   setFixedSize(kDesignWidth, kDesignHeight);
   F_W = width();
+
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, &InputDialog::HelpRequested);
 }
 
 void InputDialog::showEvent(QShowEvent* event) {

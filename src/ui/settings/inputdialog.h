@@ -26,6 +26,11 @@ public:
   QLabel* Prompt() const { return FLb; }
   QLineEdit* Editor() const { return FValueEd; }
 
+signals:
+  // F1: the dialog has no topic of its own; the window that asks for the text
+  // opens its own.
+  void HelpRequested();
+
 protected:
   void showEvent(QShowEvent* event) override;
 

@@ -41,7 +41,7 @@ namespace {
 constexpr int kDesignClientWidth = 492;
 constexpr int kDesignClientHeight = 361;
 // Help topics of the four pages.
-constexpr int kPageHelp[4] = {410, 475, 480, 500};
+constexpr int kHelpPages[4] = {410, 475, 480, 500};
 // The status bar's node in the tool-bar tree, after bars 0 to 6.
 constexpr int kStatusBarNode = 7;
 constexpr int kMarkRole = Qt::UserRole + 1;
@@ -230,6 +230,8 @@ void SettingsDialog::BuildPages() {
   connect(help, &QPushButton::clicked, this, &SettingsDialog::HelpBtnClick);
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(f1, &QShortcut::activated, this, &SettingsDialog::HelpBtnClick);
+  // The input dialog asks for names on behalf of a page: F1 there is that page's.
+  connect(&FInput, &InputDialog::HelpRequested, this, &SettingsDialog::HelpBtnClick);
 }
 
 QWidget* SettingsDialog::BuildFontPage() {
@@ -481,7 +483,7 @@ void SettingsDialog::done(int result) {
 }
 
 void SettingsDialog::HelpBtnClick() {
-  FMain.ShowHelp(kPageHelp[std::clamp(FPageCtrl->currentIndex(), 0, 3)]);
+  FMain.ShowHelp(kHelpPages[std::clamp(FPageCtrl->currentIndex(), 0, 3)]);
 }
 
 // ---- Font page -----------------------------------------------------------------------

@@ -24,7 +24,7 @@ namespace {
 const QString kCaption = QStringLiteral("検索と置換え");
 const QString kKeyLeft = QStringLiteral("Fi_L");
 const QString kKeyTop = QStringLiteral("Fi_T");
-constexpr int kHelpContext = 1300;
+constexpr int kHelpFind = 1300;
 
 // The boxes while the search area is off after a search ran out.
 const QColor kOffBase(0xC0, 0xC0, 0xC0);
@@ -203,7 +203,9 @@ FindWindow::FindWindow(MainWindow& main,
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(esc, &QShortcut::activated, this, &QWidget::close);
   connect(Button(QStringLiteral("BtnHelp")), &QPushButton::clicked, this,
-          [this] { FMain.ShowHelp(kHelpContext); });
+          [this] { FMain.ShowHelp(kHelpFind); });
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, [this] { FMain.ShowHelp(kHelpFind); });
 
   // By default just right of the main window as it is now.
   std::unique_ptr<SettingsStore> store = FOpenSettings();

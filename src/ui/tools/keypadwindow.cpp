@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -205,6 +206,10 @@ KeypadWindow::KeypadWindow(MainWindow& main, TKeypadParts parts)
          store->ReadInteger(fa, QStringLiteral("KB_H"), kDesignHeight));
   FKidoJiDasu->setChecked(store->ReadBool(fa, QStringLiteral("KB_FF"), true));
   PlaceKeys();
+
+  // F1 does what the help key does.
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, [this] { FMain.ShowHelp(kHelpKeypad); });
 }
 
 KeypadWindow::~KeypadWindow() = default;
