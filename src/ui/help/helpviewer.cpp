@@ -19,7 +19,7 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 // The pages are compiled into whichever binary links the ui library; a static library
 // keeps them only when someone refers to them, which this does.
@@ -31,24 +31,45 @@ namespace quorvin {
 
 namespace {
 
-constexpr std::array<THelpTopic, 32> kTopics{{
-    {0, "index.html", nullptr},        {10, "newcalc.html", nullptr},
-    {70, "calcentry.html", nullptr},   {120, "entrynotes.html", "c120"},
-    {150, "entrynotes.html", "c150"},  {160, "files.html", nullptr},
-    {180, "calcfile.html", nullptr},   {190, "datacenter.html", "c190"},
-    {195, "datacenter.html", "c195"},  {200, "datacenter.html", "c200"},
-    {220, "delete.html", nullptr},     {240, "cells.html", "c240"},
-    {250, "cells.html", "c250"},       {260, "undo.html", nullptr},
-    {270, "clipboard.html", "c270"},   {280, "clipboard.html", "c280"},
-    {290, "clipboard.html", "c290"},   {350, "entrynotes.html", "c350"},
-    {360, "entrynotes.html", "c360"},  {370, "entrynotes.html", "c370"},
-    {410, "decimal.html", "c410"},     {420, "decimal.html", "c420"},
-    {440, "decimal.html", nullptr},    {455, "calcerror.html", nullptr},
-    {460, "print.html", nullptr},      {1300, "find.html", nullptr},
-    {475, "view.html", "c475"},        {480, "view.html", "c480"},
-    {500, "view.html", "c500"},        {640, "internal.html", nullptr},
-    {1170, "selection.html", nullptr}, {1200, "yokokeisan.html", nullptr},
-}};
+// One line per topic, by context number.
+// clang-format off
+constexpr THelpTopic kTopics[] = {
+    {0, "index.html", nullptr},
+    {10, "newcalc.html", nullptr},
+    {65, "memo.html", "c65"},
+    {70, "calcentry.html", nullptr},
+    {120, "entrynotes.html", "c120"},
+    {150, "entrynotes.html", "c150"},
+    {160, "files.html", nullptr},
+    {180, "calcfile.html", nullptr},
+    {190, "datacenter.html", "c190"},
+    {195, "datacenter.html", "c195"},
+    {200, "datacenter.html", "c200"},
+    {220, "delete.html", nullptr},
+    {240, "cells.html", "c240"},
+    {250, "cells.html", "c250"},
+    {260, "undo.html", nullptr},
+    {270, "clipboard.html", "c270"},
+    {280, "clipboard.html", "c280"},
+    {290, "clipboard.html", "c290"},
+    {350, "entrynotes.html", "c350"},
+    {360, "entrynotes.html", "c360"},
+    {370, "entrynotes.html", "c370"},
+    {410, "decimal.html", "c410"},
+    {420, "decimal.html", "c420"},
+    {440, "decimal.html", nullptr},
+    {455, "calcerror.html", nullptr},
+    {460, "print.html", nullptr},
+    {475, "view.html", "c475"},
+    {480, "view.html", "c480"},
+    {500, "view.html", "c500"},
+    {640, "internal.html", nullptr},
+    {1130, "memo.html", "c1130"},
+    {1170, "selection.html", nullptr},
+    {1200, "yokokeisan.html", nullptr},
+    {1300, "find.html", nullptr},
+};
+// clang-format on
 
 const QString kPageBase = QStringLiteral("qrc:/help/");
 
@@ -99,9 +120,9 @@ std::span<const THelpTopic> HelpTopics() {
 }
 
 QUrl HelpUrl(int context) {
-  const auto it = std::find_if(kTopics.begin(), kTopics.end(),
+  const auto it = std::find_if(std::begin(kTopics), std::end(kTopics),
                                [context](const THelpTopic& t) { return t.Context == context; });
-  if (it == kTopics.end())
+  if (it == std::end(kTopics))
     return {};
   QUrl url(kPageBase + QLatin1String(it->Page));
   if (it->Anchor)

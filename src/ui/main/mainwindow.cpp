@@ -423,8 +423,9 @@ void MainWindow::BuildActions() {
       auto* action = qobject_cast<QAction*>(sender());
       SetBarShown(action->data().toInt(), action->isChecked());
     });
-  RouteHelpKey(FActions["ActHelp"], [this] { return FocusHelpContext(); },
-               [this](int context) { ShowHelp(context); });
+  RouteHelpKey(
+      FActions["ActHelp"], [this] { return FocusHelpContext(); },
+      [this](int context) { ShowHelp(context); });
 }
 
 // F1 opens the page of the control in use; the help menu and button, the contents.

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -204,8 +205,6 @@ FindWindow::FindWindow(MainWindow& main,
   connect(esc, &QShortcut::activated, this, &QWidget::close);
   connect(Button(QStringLiteral("BtnHelp")), &QPushButton::clicked, this,
           [this] { FMain.ShowHelp(kHelpFind); });
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, [this] { FMain.ShowHelp(kHelpFind); });
 
   // By default just right of the main window as it is now.
   std::unique_ptr<SettingsStore> store = FOpenSettings();
@@ -300,6 +299,21 @@ void FindWindow::SetAreaEnabled(bool on) {
   for (const char* name : {"BtnSento", "BtnTugi", "BtnOkikae"})
     Button(QString::fromLatin1(name))->setEnabled(on);
   Button(QStringLiteral("BtnEnd"))->setEnabled(!on);
+}
+
+// The main window's shortcuts work in this tool window too; F1 here is this window's
+// own, so it is taken before the shortcuts see it.
+bool FindWindow::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+      if (event->type() == QEvent::KeyPress)
+        FMain.ShowHelp(kHelpFind);
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 void FindWindow::closeEvent(QCloseEvent* event) {

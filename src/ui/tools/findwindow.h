@@ -40,6 +40,7 @@ public:
   QPushButton* Button(const QString& name) const { return FButtons.value(name); }
 
 protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
 private:

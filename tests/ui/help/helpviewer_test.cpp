@@ -171,7 +171,7 @@ TEST_F(HelpFixture, EveryLinkAndPictureOfEveryPageResolves) {
 }
 
 TEST_F(HelpFixture, ContextWithoutPageShowsContentsWithNote) {
-  for (int context : {65, 300, 1301, -1}) {
+  for (int context : {66, 300, 1301, -1}) {
     SCOPED_TRACE(ContextName(context));
     EXPECT_TRUE(HelpUrl(context).isEmpty());
     viewer->ShowContext(context);
