@@ -38,10 +38,11 @@ answers out again in 80-bit arithmetic. Rounding rules per command are kept
 as named presets; calculations are saved as CP932 comma-separated files.
 The package has the window (quorvin) and a batch tool (quorvin-cli).
 加算機の記録紙（テープ）のように計算を残していく日本語の電卓です。")
-# The libraries the programs link come from dpkg-shlibdeps. These are loaded
-# at run time or only by name, so it cannot see them: Qt's Japanese texts for
-# its own dialogs, and the fonts the tape's font names are mapped to.
+# The libraries the programs link (Qt, and Xlib and XTest for Num Lock) come
+# from dpkg-shlibdeps; Qt's xcb platform plugin is in libqt6gui6. These are
+# loaded at run time or only by name, so it cannot see them: Qt's Japanese
+# texts for its own dialogs, and the fonts the tape's font names are mapped to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-translations-l10n, fonts-ipafont-gothic, fonts-ipafont-mincho, libx11-6, libxtst6")
+    "qt6-translations-l10n, fonts-ipafont-gothic, fonts-ipafont-mincho")
 include(CPack)
