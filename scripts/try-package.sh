@@ -48,18 +48,24 @@ in_root() { chroot "$fresh" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF
 
 in_root apt-get -o DPkg::Lock::Timeout=600 update -qq
 in_root apt-get -o DPkg::Lock::Timeout=600 install -y -q "./tmp/try/$(basename "$deb")"
-# Only for the trial: a display and a camera.
+# Only for the trial: a display and a camera. A Japanese user's system has
+# the Japanese locale too.
 in_root apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
-  xvfb x11-utils imagemagick >/dev/null
+  xvfb x11-utils imagemagick locales >/dev/null
+sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' "$fresh/etc/locale.gen"
+in_root locale-gen >/dev/null
 in_root id -u tester >/dev/null 2>&1 || in_root useradd --create-home tester
 
 cat >"$fresh/tmp/try/run.sh" <<'EOF'
 #!/bin/bash
 # Inside the chroot, as the user: the desktop entry's Exec line with the file.
 set -euo pipefail
-display=$1 file=$2 out=$3
+display=$1 example=$2 out=$3
 export HOME=$(mktemp -d) XDG_RUNTIME_DIR=$(mktemp -d) LANG=ja_JP.UTF-8 DISPLAY=$display
 chmod 700 "$XDG_RUNTIME_DIR"
+# The user's own file: one the user may not write is opened only to be refused.
+file=$HOME/$(basename "$example")
+cp "$example" "$file"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.2; done
