@@ -4,9 +4,11 @@
 # entry under Xvfb with a calculation file, and takes a screenshot.
 #   scripts/try-package.sh [ROOT]   (default /work/fresh)
 # ROOT is made with debootstrap (minbase, from deb.debian.org) when it has no
-# apt yet, and kept for the next trial. Runs as root; the program runs as the
-# chroot's user "tester" with an empty home. The screenshot goes to
-# dist/try-package.png. DISPLAY_NUM (default 58) is the X display used inside.
+# apt yet, and kept for the next trial; the first trial in a new root is the
+# true first-time install (the trial's own tools come after the package).
+# Runs as root; the program runs as the chroot's user "tester" with an empty
+# home. The screenshot goes to dist/try-package.png. DISPLAY_NUM (default 58)
+# is the X display used inside: no other X server may have it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 fresh=${1:-/work/fresh}
@@ -47,6 +49,12 @@ in_root() { chroot "$fresh" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF
   DEBIAN_FRONTEND=noninteractive "$@"; }
 
 in_root apt-get -o DPkg::Lock::Timeout=600 update -qq
+# A root kept from an earlier trial: the package goes with whatever it alone
+# brought, so that apt installs it as it would the first time (a new build of
+# the same version would otherwise be "already the newest").
+if in_root dpkg-query -W quorvin >/dev/null 2>&1; then
+  in_root apt-get -o DPkg::Lock::Timeout=600 purge -y -qq --autoremove quorvin >/dev/null
+fi
 in_root apt-get -o DPkg::Lock::Timeout=600 install -y -q "./tmp/try/$(basename "$deb")"
 # Only for the trial: a display and a camera. A Japanese user's system has
 # the Japanese locale too.
