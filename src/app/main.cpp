@@ -12,12 +12,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QIcon>
 #include <QStandardPaths>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Quorvin-Proj"));
   QApplication::setApplicationName(QStringLiteral("Quorvin"));
+  // The desktop entry's name without ".desktop": the desktop matches the
+  // windows to the menu entry and its icon by it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("quorvin"));
+  // Every window without an icon of its own shows this one.
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/quorvin-%1.png").arg(size), QSize(size, size));
+  QApplication::setWindowIcon(icon);
   quorvin::MapDesignFonts();
   quorvin::InstallQtTranslations(app);
   QApplication::setFont(QFont(QStringLiteral("MS UI Gothic"), 10));

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the Debian package dist/quorvin_<version>_<arch>.deb: a Release build
+# of the two programs in build-package/ (no tests, no benchmarks), then CPack.
+#   scripts/package.sh [extra cmake arguments]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build-package" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DQUORVIN_BUILD_TESTS=OFF -DQUORVIN_BUILD_BENCH=OFF "$@" >/dev/null
+cmake --build "$root/build-package" -j"$(nproc)"
+rm -f "$root"/build-package/quorvin_*.deb
+(cd "$root/build-package" && cpack -G DEB >/dev/null)
+mkdir -p "$root/dist"
+deb=$(ls "$root"/build-package/quorvin_*.deb)
+cp "$deb" "$root/dist/"
+echo "$root/dist/$(basename "$deb")"
