@@ -29,7 +29,7 @@ namespace quorvin {
 
 namespace {
 
-constexpr std::array<THelpTopic, 32> kTopics{{
+constexpr std::array<THelpTopic, 33> kTopics{{
     {0, "index.html", nullptr},        {10, "newcalc.html", nullptr},
     {70, "calcentry.html", nullptr},   {120, "entrynotes.html", "c120"},
     {150, "entrynotes.html", "c150"},  {160, "files.html", nullptr},
@@ -46,6 +46,7 @@ constexpr std::array<THelpTopic, 32> kTopics{{
     {475, "view.html", "c475"},        {480, "view.html", "c480"},
     {500, "view.html", "c500"},        {640, "internal.html", nullptr},
     {1170, "selection.html", nullptr}, {1200, "yokokeisan.html", nullptr},
+    {1400, "recovery.html", nullptr},
 }};
 
 const QString kPageBase = QStringLiteral("qrc:/help/");
