@@ -114,8 +114,8 @@ std::optional<TMsgRecord> RecoveryMessage(const TRecoveryOutcome& outcome) {
   if (!outcome.Unreadable.isEmpty())
     parts << texts::RecoveryUnreadable + u'\n' + outcome.Folder + u'\n' +
                  outcome.Unreadable.join(u'\n');
-  return TMsgRecord{outcome.Unreadable.isEmpty() ? TMsgKind::mkInformation : TMsgKind::mkError,
-                    parts.join(QStringLiteral("\n\n")), kHelpRecovery, mbOK | mbHelp};
+  return TMsgRecord{TMsgKind::mkInformation, parts.join(QStringLiteral("\n\n")), kHelpRecovery,
+                    mbOK | mbHelp};
 }
 
 RecoveryKeeper::RecoveryKeeper(TapeDocument& doc, const QString& folder, int delayMs,

@@ -302,7 +302,7 @@ TEST_F(Recovery, AnUnreadableCopyIsReportedAndLeftWhereItIs) {
   EXPECT_TRUE(QFileInfo::exists(broken));
   const std::optional<TMsgRecord> msg = RecoveryMessage(outcome);
   ASSERT_TRUE(msg);
-  EXPECT_EQ(msg->Kind, TMsgKind::mkError);
+  EXPECT_EQ(msg->Kind, TMsgKind::mkInformation);
   EXPECT_EQ(msg->HelpContext, kHelpRecovery);
   EXPECT_TRUE(msg->Text.startsWith(texts::RecoveredCalcs(1) + "\n\n" + texts::RecoveryUnreadable +
                                    "\n" + store.Folder() + "\n" + outcome.Unreadable[0]));
