@@ -107,6 +107,7 @@ struct TWindowCase {
     env.AskSaveAsPath = [](const QString&, const QString&) { return QString(); };
     env.AskSave = [](const QString&, const QString&, const QString&) { return SavePrompt::No; };
     env.DocumentsFolder = Dir.path();
+    env.RecoveryFolder = Dir.filePath(QStringLiteral("recovery"));
     env.ShowMsg = [this](const TMsgRecord& m) {
       Shown << m.Text;
       return mbOK;

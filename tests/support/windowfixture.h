@@ -43,6 +43,11 @@ protected:
   // The print window's PDF file, and every name it proposed.
   QString FPdfAnswer;
   QStringList FPdfAsked;
+  // Emergency copies: a folder of each case's own (a window made again within
+  // a case finds what the last one left), and how soon a change is copied.
+  QString FRecoveryFolder;
+  int FRecoveryCases = 0;
+  int FRecoveryDelay = RecoveryKeeper::kDefaultDelay;
 
   TMainWindowEnv Env() {
     TMainWindowEnv env;
@@ -67,6 +72,10 @@ protected:
       FPdfAsked << suggested;
       return FPdfAnswer;
     };
+    if (FRecoveryFolder.isEmpty())
+      FRecoveryFolder = FDir.filePath(QStringLiteral("recovery"));
+    env.RecoveryFolder = FRecoveryFolder;
+    env.RecoveryDelay = FRecoveryDelay;
     return env;
   }
   void NewWindow() {
@@ -84,6 +93,7 @@ protected:
     FPdfAsked.clear();
     FPdfAnswer.clear();
     QFile::remove(FDir.filePath("settings.ini"));
+    FRecoveryFolder = FDir.filePath(QStringLiteral("recovery%1").arg(++FRecoveryCases));
     NewWindow();
   }
   void EndCase() {

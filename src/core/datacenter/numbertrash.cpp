@@ -7,8 +7,9 @@ namespace quorvin {
 
 namespace {
 
-QString GroupLabel(qsizetype count) {
-  return u' ' + QString::number(count) + QStringLiteral(" 行");
+QString GroupLabel(qsizetype count, const QString& note = {}) {
+  const QString label = u' ' + QString::number(count) + QStringLiteral(" 行");
+  return note.isEmpty() ? label : label + u'　' + note;
 }
 
 TDcNode RowNode(const TLabelBatch& batch, const TTrashRow& row) {
@@ -57,6 +58,7 @@ void NumberTrash::PushAC(const TTrashCalc& calc) {
   group.Group.PosCode = calc.PosCode;
   group.Group.TopRow = calc.TopRow;
   group.Group.RowCount = calc.RowCount;
+  group.Group.Note = calc.Note;
   group.Children.reserve(size_t(calc.MemoLines.size()) + calc.Rows.size());
   for (qsizetype i = 0; i < calc.MemoLines.size(); ++i) {
     TDcNode line;
@@ -73,7 +75,7 @@ void NumberTrash::PushAC(const TTrashCalc& calc) {
     for (const TTrashRow& r : calc.Rows)
       group.Children.push_back(RowNode(batch, r));
   }
-  group.Label = GroupLabel(qsizetype(group.Children.size()));
+  group.Label = GroupLabel(qsizetype(group.Children.size()), calc.Note);
   FTree.ShowNode(FTree.AppendRoot(std::move(group)));
 }
 
@@ -99,7 +101,9 @@ void NumberTrash::Delete(const std::vector<std::pair<int, int>>& nodesInSelectio
   }
   // A group's label counts its rows: it says what a put-back brings.
   for (int root : shrunk)
-    FTree.SetLabel(root, -1, GroupLabel(qsizetype(FTree.Root(root).Children.size())));
+    FTree.SetLabel(
+        root, -1,
+        GroupLabel(qsizetype(FTree.Root(root).Children.size()), FTree.Root(root).Group.Note));
   for (auto it = roots.rbegin(); it != roots.rend(); ++it)
     FTree.RemoveRoot(*it);
 }

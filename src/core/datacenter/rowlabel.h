@@ -46,6 +46,7 @@ struct TGroupTag {
   int PosCode = 0;
   int TopRow = 0;
   int RowCount = 0;
+  QString Note{}; // a trash group's TTrashCalc::Note
 };
 
 // A row taken apart: what goes back into the tape.

@@ -32,6 +32,9 @@ struct TTrashCalc {
   int PosCode = 250;           // where the calculator row was on screen
   int TopRow = 1;
   int RowCount = 0;
+  // What the calculation was, shown after the group's row count; empty for
+  // one cleared by new calculation.
+  QString Note{};
 };
 
 class TrashIntake {

@@ -203,17 +203,21 @@ void CellEditing::PushAC() {
     t.Right = FDoc.MemoCell(3, r);
     calc.Rows.push_back(std::move(t));
   }
+  TakePosition(FDoc, calc);
+  FTrash.PushAC(calc);
+}
+
+void CellEditing::TakePosition(const TapeDocument& doc, TTrashCalc& calc) {
   // Where the calculator row stood on screen, so that putting the calculation
   // back can show it in the same place.
-  const int c = FDoc.CurRow();
-  const int top = FDoc.TopRow();
-  const int visible = FDoc.VisibleRows();
+  const int c = doc.CurRow();
+  const int top = doc.TopRow();
+  const int visible = doc.VisibleRows();
   calc.TopRow = top;
-  if (c > n || top >= 256 || c < top || c > top + visible - 1 || visible >= 100)
+  if (c > calc.RowCount || top >= 256 || c < top || c > top + visible - 1 || visible >= 100)
     calc.PosCode = 250;
   else
-    calc.PosCode = (FDoc.TypedLen() > 0 ? 50 : 150) + (c - top);
-  FTrash.PushAC(calc);
+    calc.PosCode = (doc.TypedLen() > 0 ? 50 : 150) + (c - top);
 }
 
 // ---- Delete ------------------------------------------------------------------------

@@ -51,6 +51,9 @@ public:
   void PushPasteTarget(const TGridRect& target);
   // The whole calculation, before new calculation clears it.
   void PushAC();
+  // Sets calc's PosCode and TopRow from where the calculator row stands on
+  // screen; calc.RowCount must be set.
+  static void TakePosition(const TapeDocument& doc, TTrashCalc& calc);
 
 private:
   bool CellEmpty(int col, int row) const;

@@ -77,13 +77,17 @@ void TapeDocument::ClearTyping() {
   FTypedPoint = false;
 }
 
-void TapeDocument::FinishTyping() {
-  TCalcRow& rec = FRows.Rec(FCurRow);
-  rec.Cmd += 10;
+long double TapeDocument::TypedValue() const {
   long double v = 0;
   if (!ReadDecimal(FTyped, v))
     v = 0;
-  rec.Value = v;
+  return v;
+}
+
+void TapeDocument::FinishTyping() {
+  TCalcRow& rec = FRows.Rec(FCurRow);
+  rec.Cmd += 10;
+  rec.Value = TypedValue();
   ClearTyping();
   ShowRowValue(FCurRow);
   emit cellsChanged(FCurRow, FCurRow);

@@ -129,6 +129,12 @@ public:
   void SetCellMode(TCellMode mode) { FCellMode = mode; }
   TDocState DocState() const { return FDocState; }
   void SetDocState(TDocState state);
+  // The tape holds changes no file has: changed, or in text entry that
+  // returns to changed.
+  bool Unsaved() const {
+    return FDocState == TDocState::dsChanged ||
+           (FDocState == TDocState::dsTextEntry && FSavedDocState == TDocState::dsChanged);
+  }
   // Ends text entry. The window's editors hold text the tape does not have
   // yet: the hook set here hands it over (and closes them) first, so that
   // whoever acts on the tape next sees what the user typed.
@@ -216,6 +222,10 @@ public:
   // The whole calculation as the file's bytes (the typed number is finished
   // first).
   QByteArray BuildCalcFile();
+  // The same bytes without touching the tape: the number being typed is
+  // written as finishing it would write it, but stays typed. Answers below it
+  // are the ones last worked out; reading the file works them out again.
+  QByteArray CalcFileSnapshot() const;
   // Writes the calculation to path, replacing it atomically, and holds the new
   // file open as the document file. Refused when another copy holds the file at
   // path (the document's own hold does not count). False after a failure
@@ -247,6 +257,8 @@ private:
   // Fills the tape from a file's bytes; file becomes the document file.
   TOpenResult LoadCalcFile(const QString& path, QByteArray bytes, DocFile file);
   QString CalcCellText(int row) const;
+  // The typed number's value as finishing it gives it (unreadable: 0).
+  long double TypedValue() const;
   void SetStatus(int panel, const QString& text);
   void MarkFailed(int row);
   void ShowCalcError();

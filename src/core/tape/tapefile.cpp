@@ -6,6 +6,7 @@
 #include "core/documents/cp932text.h"
 #include "core/platform/fileaccess.h"
 #include "core/platform/launcher.h"
+#include "core/tape/tapenumber.h"
 #include "core/tape/tapetexts.h"
 
 #include <QFileInfo>
@@ -135,6 +136,10 @@ TapeDocument::TOpenResult TapeDocument::LoadCalcFile(const QString& path, QByteA
 
 QByteArray TapeDocument::BuildCalcFile() {
   CommitTyping();
+  return CalcFileSnapshot();
+}
+
+QByteArray TapeDocument::CalcFileSnapshot() const {
   QString text;
   const int last = LastUsedRow();
   text.reserve((last + FMemoLines.size() + 8) * 24);
@@ -148,6 +153,8 @@ QByteArray TapeDocument::BuildCalcFile() {
   QString label, number;
   for (int row = 1; row <= last; ++row) {
     GetRowText(row, label, number);
+    if (row == FCurRow && FTypedLen > 0)
+      number = FormatTapeNumber(TNumberStyle::Plain, TypedValue());
     const qsizetype lineStart = text.size();
     AppendField(text, FLeft[row]);
     text += u',';

@@ -68,6 +68,7 @@ constexpr THelpTopic kTopics[] = {
     {1170, "selection.html", nullptr},
     {1200, "yokokeisan.html", nullptr},
     {1300, "find.html", nullptr},
+    {1400, "recovery.html", nullptr},
 };
 // clang-format on
 

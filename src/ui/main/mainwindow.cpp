@@ -234,6 +234,11 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   FDcMessages.SetAnchor(FDataCenter.get());
   FDcMessages.SetCorners(this, FDataCenter.get());
   FMessages.SetCorners(this, FDataCenter.get());
+  // The tapes of copies that died go to the trash; the user hears of it once
+  // the window is up.
+  FRecovery = std::make_unique<RecoveryKeeper>(*FDoc, FEnv.RecoveryFolder, FEnv.RecoveryDelay);
+  if (const std::optional<TMsgRecord> found = FRecovery->RecoverInto(FTrash))
+    QTimer::singleShot(0, this, [this, msg = *found] { FMessages.ShowMsg(msg); });
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
           FDataCenter.get(), &DataCenterWindow::UpdateActions);
   TKeypadParts keypad;
@@ -918,6 +923,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   FKeypad->WriteSettings();
   FDataCenter->WriteSettings();
   FSettings->WriteSettings();
+  FRecovery->CleanExit();
   event->accept();
 }
 

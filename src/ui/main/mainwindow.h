@@ -17,6 +17,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/launcher.h"
 #include "core/platform/trashintake.h"
+#include "core/recovery/recoverykeeper.h"
 #include "core/tape/tapecontroller.h"
 #include "core/tape/tapedocument.h"
 #include "ui/common/qtclipboard.h"
@@ -75,6 +76,10 @@ struct TMainWindowEnv {
   std::function<std::unique_ptr<NumLockKey>()> MakeNumLock;
   // The PDF file the print window prints into; empty: a save dialog.
   std::function<QString(const QString& suggested)> AskPdfPath;
+  // Where emergency copies of unsaved tapes go; empty: the user's own
+  // recovery folder. And how long after the last change one is written (ms).
+  QString RecoveryFolder;
+  int RecoveryDelay = RecoveryKeeper::kDefaultDelay;
 };
 
 class MainWindow : public QMainWindow, private InstanceLauncher, private FileDialogs,
@@ -97,6 +102,7 @@ public:
   Collection& Collect() { return *FCollection; }
   PendingList& Pending() { return FPending; }
   TapeSender& Sender() { return *FSender; }
+  RecoveryKeeper& Recovery() { return *FRecovery; }
   DataCenterWindow* DataCenter() const { return FDataCenter.get(); }
   // Shows the data center with its first top tab (0, the collection) or its
   // second (1, the trash) in front.
@@ -180,6 +186,7 @@ private:
   NumberTrash FTrash;
   std::unique_ptr<TapeDocument> FDoc;
   std::unique_ptr<TapeController> FCtrl;
+  std::unique_ptr<RecoveryKeeper> FRecovery;
   TapeModel* FModel = nullptr;
   TapeView* FGrid = nullptr;
   QPlainTextEdit* FMemo = nullptr;

@@ -197,6 +197,16 @@ TEST_F(Trash, EveryPushShowsItsNewEntry) {
   EXPECT_EQ(Tree().Root(2).Label, " 1 行");
 }
 
+TEST_F(Trash, ACalculationsNoteFollowsItsRowCountThroughDeletes) {
+  TTrashCalc calc{{"memo"}, {NumberRow(1, "1"), NumberRow(2, "2")}, 250, 1, 2};
+  calc.Note = "見積.csv（12/15 19:40 の控え）";
+  trash.PushAC(calc);
+  EXPECT_EQ(Tree().Root(0).Label, " 3 行　見積.csv（12/15 19:40 の控え）");
+
+  trash.Delete({{0, 0}});
+  EXPECT_EQ(Tree().Root(0).Label, " 2 行　見積.csv（12/15 19:40 の控え）");
+}
+
 TEST_F(Trash, DeleteRemovesTheSelectedNodesAndClearRemovesAll) {
   for (int i = 1; i <= 4; ++i)
     trash.PushCell(nsTrashC, NumberRow(i, QString::number(i)));

@@ -466,3 +466,78 @@ TEST_F(TapeFile, SaveFailureIsReported) {
 
 } // namespace
 } // namespace quorvin::test
+
+namespace quorvin::test {
+namespace {
+
+// Keys as the soft keypad gives them; "s" changes the sign.
+void TypeKeys(TapeDocument& doc, const QString& keys) {
+  for (const QChar c : keys) {
+    if (c == u's')
+      doc.SignChange();
+    else
+      doc.SoftKey(c);
+  }
+}
+
+struct TapeState {
+  QString Typed;
+  int CurRow, CurCellRow, LastCalcRow, Cmd;
+  QString Cell;
+  TDocState State;
+  bool operator==(const TapeState&) const = default;
+};
+
+TapeState StateOf(const TapeDocument& doc) {
+  return {doc.Typed(),
+          doc.CurRow(),
+          doc.CurCellRow(),
+          doc.LastRow(2),
+          doc.Rec(doc.CurRow()).Cmd,
+          doc.CellText(2, doc.CurRow()),
+          doc.DocState()};
+}
+
+TEST(TapeSnapshot, WritesWhatASaveWritesAndLeavesTheTypingAlone) {
+  const struct {
+    const char* Rule;
+    QString Keys;
+  } cases[] = {
+      {"a start value being typed", "12.5"},
+      {"a number after an operator", "12＋3"},
+      {"only a point", "7＋."},
+      {"a negative number", "5×4s"},
+      {"a number on the row after an answer", "1＋2＝9"},
+      {"nothing being typed", "1＋2＝"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    FreshTape tape;
+    tape.Doc.SetMemoLines({"見積"});
+    TypeKeys(tape.Doc, c.Keys);
+    const TapeState before = StateOf(tape.Doc);
+    const QByteArray snapshot = tape.Doc.CalcFileSnapshot();
+    EXPECT_TRUE(StateOf(tape.Doc) == before);
+    EXPECT_EQ(snapshot, tape.Doc.BuildCalcFile());
+  }
+}
+
+TEST(TapeSnapshot, ANumberRetypedMidTapeReadsBackWithItsAnswers) {
+  FreshTape tape;
+  TypeKeys(tape.Doc, "1＋2＋3＝");
+  tape.Doc.SetCurRow(2);
+  tape.Doc.EnterDigit(u'1'); // reopens 2 and makes it 21
+  ASSERT_EQ(tape.Doc.Typed(), "21");
+  QTemporaryDir dir;
+  const QString path = WriteFileBytes(dir.filePath("copy.csv"), tape.Doc.CalcFileSnapshot());
+  EXPECT_EQ(tape.Doc.Typed(), "21");
+
+  tape.Doc.CommitTyping();
+  FreshTape reread;
+  ASSERT_EQ(reread.Doc.ReadCalcFile(path), TapeDocument::TOpenResult::Opened);
+  for (int row = 1; row <= 4; ++row)
+    EXPECT_EQ(reread.Doc.CellText(2, row), tape.Doc.CellText(2, row)) << row;
+}
+
+} // namespace
+} // namespace quorvin::test

@@ -64,6 +64,7 @@ private slots:
     env.ShowMsg = [](const TMsgRecord&) { return mbOK; };
     env.AskSave = [](const QString&, const QString&, const QString&) { return SavePrompt::No; };
     env.Today = &FClock;
+    env.RecoveryFolder = FDir.filePath("recovery");
     FDecimal = std::make_unique<DecimalSettings>(FQuiet);
     FWin = std::make_unique<MainWindow>(*FDecimal, env);
     FWin->show();

@@ -1,0 +1,408 @@
+// Emergency copies: the store in its folder (one copy and one lock per running
+// copy of the program, dead copies found and taken over, names from outside
+// not followed), the keeper that writes the tape's copy after a change, the
+// recovery of dead copies into the trash, and a writer really killed.
+#include "core/recovery/recoverykeeper.h"
+#include "core/recovery/recoverystore.h"
+
+#include "core/documents/cp932text.h"
+#include "core/tape/tapedocument.h"
+#include "support/filefaults.h"
+#include "support/freshtape.h"
+#include "support/qtprint.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <sys/stat.h>
+
+namespace quorvin::test {
+namespace {
+
+void EnsureApplication() {
+  if (QCoreApplication::instance())
+    return;
+  static int argc = 1;
+  static char name[] = "recovery_test";
+  static char* argv[] = {name, nullptr};
+  new QCoreApplication(argc, argv); // lives until the process ends
+}
+
+// Runs the event loop until done() holds; false after ten seconds.
+bool WaitFor(const std::function<bool()>& done) {
+  const QDeadlineTimer deadline(10000);
+  while (!done() && !deadline.hasExpired()) {
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return done();
+}
+
+// Runs the event loop for a while, so that any timer due by then has run.
+void RunEvents(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// A small calculation file as the tape writes it.
+QByteArray CalcBytes(const QStringList& memo, const QString& keys) {
+  FreshTape tape;
+  tape.Doc.SetMemoLines(memo);
+  for (const QChar c : keys)
+    tape.Doc.SoftKey(c);
+  return tape.Doc.BuildCalcFile();
+}
+
+TCopyInfo Info(const QString& fileName) {
+  TCopyInfo info;
+  info.FileName = fileName;
+  info.Written = QDateTime(QDate(2026, 12, 15), QTime(19, 40, 5, 120));
+  info.PosCode = 151;
+  info.TopRow = 2;
+  return info;
+}
+
+class Recovery : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { EnsureApplication(); }
+
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("recovery");
+
+  QStringList Names() const {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  // A copy left by a program that died: written, then the lock let go.
+  QString DeadCopy(const QByteArray& bytes, const TCopyInfo& info = Info({})) {
+    RecoveryStore dead(folder);
+    dead.Write(bytes, info);
+    dead.Abandon();
+    return dead.CopyPath();
+  }
+};
+
+// ---- The store ------------------------------------------------------------------
+
+TEST_F(Recovery, WritesTheCopyAndWhatItWasThenRemovesBoth) {
+  RecoveryStore store(folder);
+  ASSERT_TRUE(store.Active());
+  EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, 0); // the user's only
+  const QByteArray bytes = CalcBytes({"見積"}, "1500＋200＝");
+  ASSERT_TRUE(store.Write(bytes, Info("/home/u/見積.csv")));
+
+  EXPECT_EQ(FileBytes(store.CopyPath()), bytes);
+  EXPECT_EQ(Names(),
+            QStringList({store.Id() + ".csv", store.Id() + ".json", store.Id() + ".lock"}));
+  TCopyInfo read;
+  ASSERT_TRUE(RecoveryStore::ReadInfo(store.CopyPath(), read));
+  EXPECT_EQ(read.FileName, "/home/u/見積.csv");
+  EXPECT_EQ(read.Written, Info({}).Written);
+  EXPECT_EQ(read.PosCode, 151);
+  EXPECT_EQ(read.TopRow, 2);
+
+  store.Remove();
+  EXPECT_EQ(Names(), QStringList({store.Id() + ".lock"}));
+}
+
+TEST_F(Recovery, ARewriteReplacesTheCopyWhole) {
+  RecoveryStore store(folder);
+  ASSERT_TRUE(store.Write("first", Info({})));
+  QFile old(store.CopyPath());
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(store.Write("second, longer", Info({})));
+  // The old file was never written into: a reader of it sees it whole.
+  EXPECT_EQ(old.readAll(), "first");
+  EXPECT_EQ(FileBytes(store.CopyPath()), "second, longer");
+  EXPECT_EQ(Names().size(), 3); // no temporary file left beside it
+}
+
+TEST_F(Recovery, EachRunningCopyHasItsOwnCopyAndLock) {
+  RecoveryStore a(folder);
+  RecoveryStore b(folder);
+  ASSERT_TRUE(a.Active() && b.Active());
+  EXPECT_NE(a.Id(), b.Id());
+  ASSERT_TRUE(a.Write("a", Info({})));
+  ASSERT_TRUE(b.Write("b", Info({})));
+  EXPECT_EQ(FileBytes(a.CopyPath()), "a");
+  EXPECT_EQ(FileBytes(b.CopyPath()), "b");
+  // Both run: neither's copy is the other's to take.
+  EXPECT_TRUE(a.FindAbandoned().isEmpty());
+  EXPECT_TRUE(b.FindAbandoned().isEmpty());
+
+  a.Abandon();
+  EXPECT_EQ(b.FindAbandoned(), QStringList{a.CopyPath()});
+}
+
+TEST_F(Recovery, ADeadCopyIsTakenOverAndOutlivesASecondCrash) {
+  const QString path = DeadCopy("tape", Info("/home/u/a.csv"));
+  auto second = std::make_unique<RecoveryStore>(folder);
+  ASSERT_EQ(second->FindAbandoned(), QStringList{path});
+  const QString adopted = second->Adopt(path);
+  EXPECT_EQ(QFileInfo(adopted).fileName(), second->Id() + "-recovered-1.csv");
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_EQ(FileBytes(adopted), "tape");
+  TCopyInfo info;
+  ASSERT_TRUE(RecoveryStore::ReadInfo(adopted, info));
+  EXPECT_EQ(info.FileName, "/home/u/a.csv");
+  // Taken once only: a copy that comes too late finds nothing under the old name.
+  EXPECT_TRUE(second->Adopt(path).isEmpty());
+
+  RecoveryStore third(folder);
+  EXPECT_TRUE(third.FindAbandoned().isEmpty()); // its new owner runs
+  second.reset();                               // and dies too
+  EXPECT_EQ(third.FindAbandoned(), QStringList{adopted});
+}
+
+TEST_F(Recovery, ACleanExitRemovesEveryFileOfItsCopy) {
+  const QString path = DeadCopy("old");
+  RecoveryStore store(folder);
+  ASSERT_FALSE(store.Adopt(path).isEmpty());
+  ASSERT_TRUE(store.Write("own", Info({})));
+  RecoveryStore other(folder);
+  ASSERT_TRUE(other.Write("other's", Info({})));
+
+  store.RemoveAll();
+  EXPECT_FALSE(store.Active());
+  EXPECT_EQ(Names(),
+            QStringList({other.Id() + ".csv", other.Id() + ".json", other.Id() + ".lock"}));
+}
+
+TEST_F(Recovery, LockFilesOfDeadCopiesGoAtTheNextStart) {
+  RecoveryStore running(folder);
+  const QString deadLock = folder + "/123-kz0-0000abcd.lock";
+  ASSERT_FALSE(WriteFileBytes(deadLock, "").isEmpty());
+  RecoveryStore next(folder);
+  EXPECT_FALSE(QFileInfo::exists(deadLock));
+  EXPECT_TRUE(QFileInfo::exists(folder + '/' + running.Id() + ".lock"));
+}
+
+TEST_F(Recovery, NamesInTheFolderAreNotFollowedOutOfIt) {
+  RecoveryStore store(folder);
+  const QString outside = WriteFileBytes(dir.filePath("outside.csv"), "mine");
+  QFile::link(outside, folder + "/1-a-0000abcd.csv");  // a copy's name, but a link
+  QDir(folder).mkdir("2-b-0000abcd.csv");              // a copy's name, but a folder
+  WriteFileBytes(folder + "/notes.csv", "not a copy"); // not a copy's name
+  WriteFileBytes(folder + "/3-c-0000abcd.csv.bak", "");
+
+  EXPECT_TRUE(store.FindAbandoned().isEmpty());
+  // A path given from elsewhere is not taken, even with a copy's name.
+  const QString elsewhere = WriteFileBytes(dir.filePath("4-d-0000abcd.csv"), "theirs");
+  EXPECT_TRUE(store.Adopt(elsewhere).isEmpty());
+  EXPECT_TRUE(store.Adopt(folder + "/../4-d-0000abcd.csv").isEmpty());
+  EXPECT_EQ(FileBytes(elsewhere), "theirs");
+  EXPECT_EQ(FileBytes(outside), "mine");
+  store.RemoveAll();
+  EXPECT_EQ(FileBytes(outside), "mine");
+}
+
+TEST_F(Recovery, WithoutItsFolderTheStoreWritesNothing) {
+  ASSERT_FALSE(WriteFileBytes(folder, "a file where the folder goes").isEmpty());
+  RecoveryStore store(folder);
+  EXPECT_FALSE(store.Active());
+  EXPECT_FALSE(store.Write("x", Info({})));
+  EXPECT_TRUE(store.FindAbandoned().isEmpty());
+  EXPECT_EQ(FileBytes(folder), "a file where the folder goes");
+}
+
+// ---- Recovery into the trash ------------------------------------------------------
+
+TEST_F(Recovery, ADeadCopyBecomesACalculationGroupThatTellsWhatItWas) {
+  DeadCopy(CalcBytes({"見積", ""}, "1500＋200＝"), Info("/home/u/見積.csv"));
+  RecoveryStore store(folder);
+  TrashRecorder trash;
+  const TRecoveryOutcome outcome = RecoverAbandoned(store, trash);
+
+  EXPECT_EQ(outcome.Restored, 1);
+  EXPECT_TRUE(outcome.Unreadable.isEmpty());
+  ASSERT_EQ(trash.Entries().size(), 1u);
+  const TTrashCalc& calc = trash.Entries()[0].Calc;
+  EXPECT_EQ(trash.Entries()[0].State, nsTrashAC);
+  EXPECT_EQ(calc.MemoLines, QStringList({"見積", ""}));
+  ASSERT_EQ(calc.RowCount, 3);
+  ASSERT_EQ(calc.Rows.size(), 3u);
+  const QString texts[3][2] = {{"　", "1500"}, {"＋", "200"}, {"＝", "1700"}};
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(calc.Rows[r].Row, r + 1);
+    EXPECT_EQ(calc.Rows[r].Label, texts[r][0]);
+    EXPECT_EQ(calc.Rows[r].Number, texts[r][1]);
+    EXPECT_EQ(calc.Rows[r].Left, "");
+  }
+  EXPECT_EQ(calc.PosCode, 151);
+  EXPECT_EQ(calc.TopRow, 2);
+  EXPECT_EQ(calc.Note, "見積.csv（12/15 19:40 の控え）");
+  // Kept under this copy's id until its clean exit.
+  ASSERT_EQ(store.Adopted().size(), 1);
+  EXPECT_TRUE(QFileInfo::exists(store.Adopted()[0]));
+  EXPECT_TRUE(store.FindAbandoned().isEmpty());
+}
+
+TEST_F(Recovery, AnUntitledCopyWithoutItsSideFileStillComesBack) {
+  const QString path = DeadCopy(CalcBytes({}, "7×6＝"));
+  QFile::remove(path.chopped(4) + ".json");
+  RecoveryStore store(folder);
+  TrashRecorder trash;
+  EXPECT_EQ(RecoverAbandoned(store, trash).Restored, 1);
+  ASSERT_EQ(trash.Entries().size(), 1u);
+  EXPECT_TRUE(trash.Entries()[0].Calc.Note.startsWith("無題（"));
+  EXPECT_EQ(trash.Entries()[0].Calc.PosCode, 250);
+}
+
+TEST_F(Recovery, APositionIsKeptOnlyWhereTheTapeHasThatRow) {
+  const QString path = WriteFileBytes(dir.filePath("copy.csv"), CalcBytes({}, "1＋2＋3＝"));
+  const struct {
+    const char* Rule;
+    int Pos, Top, WantPos, WantTop;
+  } cases[] = {
+      {"the calculator row on a used row is kept", 151, 2, 151, 2},
+      {"a number being typed is kept", 52, 1, 52, 1},
+      {"after the last row is the default", 250, 1, 250, 1},
+      {"a row past the tape falls back", 160, 1, 250, 1},
+      {"a top row past the tape falls back", 150, 9, 250, 1},
+      {"a far top row falls back", 150, 2000000000, 250, 1},
+      {"a code out of range falls back", 20, 1, 250, 1},
+      {"a top row of 0 falls back", 150, 0, 250, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    TCopyInfo info;
+    info.PosCode = c.Pos;
+    info.TopRow = c.Top;
+    TTrashCalc calc;
+    QString reason;
+    ASSERT_TRUE(ReadCopy(path, info, calc, reason));
+    EXPECT_EQ(calc.PosCode, c.WantPos);
+    EXPECT_EQ(calc.TopRow, c.WantTop);
+  }
+}
+
+TEST_F(Recovery, AnUnreadableCopyIsReportedAndLeftWhereItIs) {
+  const QString broken = DeadCopy("<Quorvin作成>,,,\r\nnot the rest\r\n");
+  DeadCopy(CalcBytes({"memo"}, "5＋5＝"));
+  RecoveryStore store(folder);
+  TrashRecorder trash;
+  const TRecoveryOutcome outcome = RecoverAbandoned(store, trash);
+
+  EXPECT_EQ(outcome.Restored, 1);
+  ASSERT_EQ(outcome.Unreadable.size(), 1);
+  EXPECT_TRUE(outcome.Unreadable[0].startsWith(QFileInfo(broken).fileName() + "（"));
+  EXPECT_TRUE(QFileInfo::exists(broken));
+  const std::optional<TMsgRecord> msg = RecoveryMessage(outcome);
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(msg->Kind, TMsgKind::mkInformation);
+  EXPECT_EQ(msg->HelpContext, kHelpRecovery);
+  EXPECT_TRUE(msg->Text.startsWith(texts::RecoveredCalcs(1) + "\n\n" + texts::RecoveryUnreadable +
+                                   "\n" + store.Folder() + "\n" + outcome.Unreadable[0]));
+
+  // Neither taken over nor removed by a clean exit: the next start says so again.
+  store.RemoveAll();
+  EXPECT_TRUE(QFileInfo::exists(broken));
+  RecoveryStore next(folder);
+  TrashRecorder again;
+  EXPECT_EQ(RecoverAbandoned(next, again).Unreadable.size(), 1);
+  EXPECT_TRUE(again.Entries().empty());
+}
+
+TEST_F(Recovery, TheMessageCountsTheCopiesAndNothingFoundSaysNothing) {
+  EXPECT_FALSE(RecoveryMessage(TRecoveryOutcome{}));
+  const std::optional<TMsgRecord> msg = RecoveryMessage(TRecoveryOutcome{2, {}, folder});
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(msg->Kind, TMsgKind::mkInformation);
+  EXPECT_EQ(msg->Text, "前回正しく終了しなかったときの、保存していない計算を2件、"
+                       "データセンターのゴミ箱に移しました。\n"
+                       "ゴミ箱でその計算を選んで「全体を戻す」を押すと、表に戻せます。");
+  EXPECT_EQ(msg->HelpContext, 1400);
+  EXPECT_EQ(msg->Buttons, mbOK | mbHelp);
+}
+
+TEST_F(Recovery, AnEmptyCopyIsTakenOverButNotPutInTheTrash) {
+  DeadCopy(CalcBytes({}, ""));
+  RecoveryStore store(folder);
+  TrashRecorder trash;
+  EXPECT_EQ(RecoverAbandoned(store, trash).Restored, 0);
+  EXPECT_TRUE(trash.Entries().empty());
+  EXPECT_EQ(store.Adopted().size(), 1);
+}
+
+// ---- The keeper ---------------------------------------------------------------
+
+TEST_F(Recovery, TheKeeperCopiesAChangedTapeAfterTheDelayWithoutTouchingIt) {
+  FreshTape tape;
+  RecoveryKeeper keeper(tape.Doc, folder, 20);
+  const QString copy = keeper.Store().CopyPath();
+  for (const QChar c : QStringLiteral("1500＋2"))
+    tape.Doc.SoftKey(c);
+  EXPECT_FALSE(QFileInfo::exists(copy)); // not before the delay
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(copy); }));
+  EXPECT_EQ(FileBytes(copy), tape.Doc.CalcFileSnapshot());
+  EXPECT_EQ(tape.Doc.Typed(), "2");
+
+  // A memo pane change is a change too.
+  tape.Doc.SetMemoLines({"追記"});
+  ASSERT_TRUE(WaitFor([&] { return FileBytes(copy) == tape.Doc.CalcFileSnapshot(); }));
+  EXPECT_TRUE(FileBytes(copy).contains(EncodeAnsi(u"追記")));
+
+  // Saved: no copy at once, and none after the delay.
+  const QString saved = dir.filePath("saved.csv");
+  ASSERT_TRUE(tape.Doc.WriteCalcFile(saved));
+  tape.Doc.SetFileName(saved);
+  tape.Doc.SetDocState(TDocState::dsSaved);
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  RunEvents(200); // well past the delay
+  EXPECT_FALSE(QFileInfo::exists(copy));
+
+  // Changed again: the copy names the tape's file.
+  tape.Doc.SoftKey(u'＝');
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(copy); }));
+  TCopyInfo info;
+  ASSERT_TRUE(RecoveryStore::ReadInfo(copy, info));
+  EXPECT_EQ(info.FileName, saved);
+  keeper.CleanExit();
+  EXPECT_TRUE(Names().isEmpty());
+}
+
+// ---- A real crash ---------------------------------------------------------------
+
+TEST_F(Recovery, AKilledWritersCopyIsFoundOnlyOnceItHasDied) {
+  QProcess writer;
+  writer.start(QStringLiteral(QUORVIN_RECOVERY_WRITER), {folder});
+  ASSERT_TRUE(writer.waitForStarted());
+  ASSERT_TRUE(WaitFor([&] { return writer.canReadLine() || writer.state() != QProcess::Running; }));
+  const QString path = QString::fromLocal8Bit(writer.readLine()).trimmed();
+  ASSERT_TRUE(QFileInfo::exists(path)) << qPrintable(path);
+  const QByteArray bytes = FileBytes(path);
+
+  RecoveryStore store(folder);
+  TrashRecorder trash;
+  // Its lock is held: the running writer's copy is not touched.
+  EXPECT_TRUE(store.FindAbandoned().isEmpty());
+  EXPECT_EQ(RecoverAbandoned(store, trash).Restored, 0);
+  EXPECT_EQ(FileBytes(path), bytes);
+
+  ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+  ASSERT_TRUE(writer.waitForFinished());
+  ASSERT_EQ(store.FindAbandoned(), QStringList{path});
+  EXPECT_EQ(RecoverAbandoned(store, trash).Restored, 1);
+  ASSERT_EQ(trash.Entries().size(), 1u);
+  const TTrashCalc& calc = trash.Entries()[0].Calc;
+  EXPECT_EQ(calc.MemoLines, QStringList{"落ちる前"});
+  ASSERT_EQ(calc.Rows.size(), 3u);
+  EXPECT_EQ(calc.Rows[2].Number, "1700");
+  EXPECT_TRUE(calc.Note.startsWith("無題（"));
+}
+
+} // namespace
+} // namespace quorvin::test
