@@ -561,6 +561,7 @@ private slots:
 };
 
 int RunMemoMenusTest(int argc, char** argv);
+int RunChangedAnswersTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -568,6 +569,7 @@ int main(int argc, char** argv) {
   MainWindowTest window;
   int failed = QTest::qExec(&window, argc, argv);
   failed += RunMemoMenusTest(argc, argv);
+  failed += RunChangedAnswersTest(argc, argv);
   return failed;
 }
 #include "mainwindow_test.moc"
