@@ -15,6 +15,7 @@
 #include "core/platform/trashintake.h"
 #include "core/tape/tapecommands.h"
 #include "core/tape/tapecontroller.h"
+#include "core/tape/tapenumber.h"
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +170,42 @@ void BM_KeyRecalcPaused(benchmark::State& state) {
   state.counters["rows"] = c.Last;
 }
 
+// An edit at the top: the first row's start value changed by one and the tape
+// recalculated, as the number editor does. Unlike typing at the end this
+// changes answers further down, which Recalc marks; the marks are cleared
+// outside the timing, as the user's next key clears them.
+void BM_EditFirstNumber(benchmark::State& state) {
+  TKeyCase& c = Case(int(state.range(0)));
+  if (!c.Error.empty()) {
+    state.SkipWithError(c.Error.c_str());
+    return;
+  }
+  TapeDocument& doc = c.Tape.Doc;
+  QString label, number;
+  doc.GetRowText(1, label, number);
+  const QString other = FormatTapeNumber(TNumberStyle::Plain, doc.Rec(1).Value + 1);
+  int changed = 0;
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    doc.SetRowFromText(label, flip ? other : number, 1);
+    doc.Recalc();
+    benchmark::ClobberMemory();
+    state.PauseTiming();
+    changed = doc.ChangedAnswerCount();
+    doc.ClearAnswerMarks();
+    state.ResumeTiming();
+  }
+  doc.SetRowFromText(label, number, 1); // the shared tape as it was
+  doc.Recalc();
+  doc.ClearAnswerMarks();
+  if (changed == 0 || doc.CalcError() != ceNone)
+    state.SkipWithError("the edit changed no answer, or failed");
+  state.SetItemsProcessed(int64_t(state.iterations()));
+  state.counters["rows"] = c.Last;
+  state.counters["changed"] = changed;
+}
+
 BENCHMARK_CAPTURE(BM_DigitPlus, doc, TPath::Document)
     ->Arg(10000)
     ->Arg(100000)
@@ -187,6 +224,7 @@ BENCHMARK_CAPTURE(BM_DigitEqual, ctrl, TPath::Controller)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyRecalc)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyRecalcPaused)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditFirstNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quorvin::bench

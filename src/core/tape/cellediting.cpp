@@ -498,6 +498,7 @@ void CellEditing::ActIns() {
         FDoc.CopyCalcRow(i, i + h);
       for (int i = box.Top; i <= box.Bottom; ++i)
         FDoc.ClearCalcRow(i);
+      FDoc.MoveAnswerMarks(box.Top, h);
       calcMoved = true;
     } else {
       for (int i = last; i >= box.Top; --i)
@@ -532,6 +533,8 @@ void CellEditing::ActDelRow() {
           FDoc.CopyCalcRow(i + h, i);
         for (int i = last - h + 1; i <= last; ++i)
           FDoc.ClearCalcRow(i);
+        // Answers the cleared cells changed move up with their rows.
+        FDoc.MoveAnswerMarks(box.Top + h, -h);
       } else {
         for (int i = box.Top; i <= last; ++i)
           FDoc.ClearCalcRow(i);

@@ -5,6 +5,7 @@
 #include "core/tape/tapenumber.h"
 #include "core/tape/tapetexts.h"
 
+#include <climits>
 #include <cmath>
 
 namespace quorvin {
@@ -34,20 +35,28 @@ void TapeDocument::ShowCalcError() {
 }
 
 void TapeDocument::ShowAnswer(int row, int rule, long double& value) {
+  TCalcRow& rec = FRows.Rec(row);
+  const long double valueBefore = rec.Value;
+  const bool failedBefore = rec.Failed;
+  const bool answeredBefore = rec.TextLen > 0; // a failed row has a length too
   // Judged on the shown decimal: 99999999999.99999 shows as 100,000,000,000.
   if (FCalcError == ceNone && FitsTheTape(value)) {
     if (rule <= kRuleCount && FRules[rule].Scale > 0)
       value = RoundByRule(rule, value);
-    FRows.Rec(row).Value = value;
+    rec.Value = value;
     ShowRowValue(row);
-    return;
+  } else {
+    if (FCalcError == ceNone)
+      FCalcError = ceTooWide; // also for a value that is not a number
+    if (FCalcError < ceReported)
+      ShowCalcError();
+    MarkFailed(row);
+    FCalcError = ceReported;
   }
-  if (FCalcError == ceNone)
-    FCalcError = ceTooWide; // also for a value that is not a number
-  if (FCalcError < ceReported)
-    ShowCalcError();
-  MarkFailed(row);
-  FCalcError = ceReported;
+  // The common case costs these compares: an answer as it was, or none before.
+  if (FMarking && (!FMarks.empty() ||
+                   (answeredBefore && (rec.Value != valueBefore || rec.Failed != failedBefore))))
+    NoteAnswer(row, valueBefore, failedBefore, answeredBefore);
 }
 
 long double TapeDocument::PercentAmount(int row, int rule, long double running) {
@@ -66,6 +75,13 @@ long double TapeDocument::PercentAmount(int row, int rule, long double running) 
 }
 
 void TapeDocument::Recalc() {
+  RecalcTape(!FFilling);
+}
+
+void TapeDocument::RecalcTape(bool markAnswers) {
+  FMarking = markAnswers;
+  FMarkCursor = 0;
+  FMarksCarried = 0;
   FCalcError = ceNone;
   FMem = 0;
   FMemUsed = false;
@@ -155,8 +171,13 @@ void TapeDocument::Recalc() {
         FCalcError = ceOverflow;
     }
   }
+  FMarking = false;
   ShowMemory();
   emit cellsChanged(1, last);
+  if (markAnswers)
+    FinishAnswerMarks(last);
+  FWrittenFirst = INT_MAX;
+  FWrittenLast = 0;
 }
 
 void TapeDocument::ShowMemory() {

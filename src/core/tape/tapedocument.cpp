@@ -232,8 +232,14 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
     EnsureRows(0);
   }
   // A whole calculation being filled in is announced once when it is done.
-  if (!FFilling)
+  if (!FFilling) {
+    // The next walk does not count this row's answer as changed.
+    if (rec.Cmd >= cmdEqual) {
+      FWrittenFirst = std::min(FWrittenFirst, row);
+      FWrittenLast = std::max(FWrittenLast, row);
+    }
     emit cellsChanged(row, row);
+  }
 }
 
 void TapeDocument::GetRowText(int row, QString& label, QString& number) const {
@@ -352,6 +358,7 @@ void TapeDocument::ResetDocument() {
   FMem = 0;
   FMemUsed = false;
   ShowMemory();
+  ClearAnswerMarks();
 }
 
 // ---- Current cell -------------------------------------------------------------

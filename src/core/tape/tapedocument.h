@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <array>
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -196,6 +197,27 @@ public:
   bool MemUsed() const { return FMemUsed; }
   int CalcError() const { return FCalcError; }
 
+  // ---- Answers an edit changed ---------------------------------------------
+  // A recalculation after an edit marks the rows whose answer now shows
+  // otherwise (another number, failed, or no longer failed), so that the window
+  // can point at effects further down the tape. Not marked: rows that showed no
+  // answer before (rows just typed), rows the edit itself gave an answer
+  // command, and whatever a loaded or replaced calculation brings. Marks gather
+  // over the recalculations of one user action, each row compared with what it
+  // showed before the first of them, and stay until ClearAnswerMarks.
+  bool AnswerChanged(int row) const;
+  int ChangedAnswerCount() const { return static_cast<int>(FMarks.size()); }
+  // The user's next key or click: marks and notice go (the marked rows are
+  // announced through cellsChanged).
+  void ClearAnswerMarks();
+  // Status panel 1's short notice of how many answers changed; empty when
+  // there is none. The window shows it in place of StatusText(1) for a moment.
+  const QString& AnswerNotice() const { return FAnswerNotice; }
+  void EndAnswerNotice();
+  // Calculator rows from `from` down were moved by `by` rows (cells inserted or
+  // deleted): their marks follow them, the marks of rows written over go.
+  void MoveAnswerMarks(int from, int by);
+
   // ---- Decimal processing -------------------------------------------------
   // Rebuilds the rule table from the setting in force and writes status panel 4.
   void ApplyDecimalCode();
@@ -250,6 +272,7 @@ signals:
   void currentCellChanged(int col, int row);
   void topRowChanged(int row);
   void memoPaneChanged();
+  void answerNoticeChanged(const QString& notice);
   // A file was opened into the tape: put it at the head of the recent files.
   void fileOpened(const QString& path);
 
@@ -262,6 +285,10 @@ private:
   void SetStatus(int panel, const QString& text);
   void MarkFailed(int row);
   void ShowCalcError();
+  void RecalcTape(bool markAnswers);
+  void NoteAnswer(int row, long double valueBefore, bool failedBefore, bool answeredBefore);
+  void FinishAnswerMarks(int lastWalked);
+  void SetAnswerNotice(const QString& notice);
 
   MessageSink& FMessages;
   DecimalSettings& FDecimal;
@@ -300,6 +327,22 @@ private:
   bool FMemUsed = false;
   int FCalcError = ceNone;
   TRoundRules FRules{};
+
+  // A row whose answer changed, with what it showed before the action.
+  struct TAnswerMark {
+    int Row = 0;
+    bool Failed = false;
+    long double Value = 0;
+  };
+  std::vector<TAnswerMark> FMarks;     // ascending rows
+  std::vector<TAnswerMark> FMarksNext; // built by a walk, then swapped in
+  std::size_t FMarkCursor = 0;         // the walk's place in FMarks
+  std::size_t FMarksCarried = 0;
+  bool FMarking = false;
+  // Rows given an answer command by SetRowFromText since the last walk.
+  int FWrittenFirst = INT_MAX;
+  int FWrittenLast = 0;
+  QString FAnswerNotice;
 
   QString FFileName;
   DocFile FDocFile;

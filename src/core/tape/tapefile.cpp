@@ -229,7 +229,7 @@ void TapeDocument::FinishTapeLoad(const QString& source) {
   emit cellsChanged(1, RowCount() - 1);
   if (source.startsWith(u'*')) {
     FDocFile.Close();
-    Recalc();
+    RecalcTape(false); // a calculation put in whole: nothing to point at
     FFileName = texts::Untitled;
     SetDocState(TDocState::dsChanged);
     if (source == QLatin1String("*AC"))

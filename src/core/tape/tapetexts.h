@@ -12,6 +12,8 @@ inline const QString PanelChanged = QStringLiteral("変更");
 inline const QString PanelTextEntry = QStringLiteral("文字");
 inline const QString MemoryPrefix = QStringLiteral("M：");
 inline const QString MemoryFailed = QStringLiteral("M：?");
+// For a moment after an edit changed answers further down (%1: how many rows).
+inline const QString AnswersChanged = QStringLiteral("答が%1行変わりました");
 
 inline const QString ErrDivByZero = QStringLiteral("0 で割ることはできません。訂正して下さい。 ");
 inline const QString ErrOverflow =

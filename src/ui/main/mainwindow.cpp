@@ -10,6 +10,7 @@
 #include "ui/icons/actionicons.h"
 #include "ui/main/actiontable.h"
 #include "ui/main/candoitdlg.h"
+#include "ui/main/changedanswers.h"
 #include "ui/main/memomenus.h"
 #include "ui/main/tapetoolbar.h"
 #include "ui/print/printwindow.h"
@@ -179,11 +180,13 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   ReadSettings();
 
   connect(FDoc.get(), &TapeDocument::titleChanged, this, &QWidget::setWindowTitle);
+  // Panel 1 is ChangedAnswers': it shows the notice of changed answers there.
   connect(FDoc.get(), &TapeDocument::statusTextChanged, this,
           [this](int panel, const QString& text) {
-            if (panel >= 1 && panel <= 4 && FPanels[panel])
+            if (panel >= 2 && panel <= 4 && FPanels[panel])
               FPanels[panel]->setText(text);
           });
+  new ChangedAnswers(*FDoc, *this, *FPanels[1]);
   connect(FDoc.get(), &TapeDocument::memoPaneChanged, this, &MainWindow::SyncMemoFromDoc);
   connect(qApp, &QApplication::focusChanged, this, &MainWindow::FocusChanged);
   // Actions are re-enabled whenever the application has nothing else to do.

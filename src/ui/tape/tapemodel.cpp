@@ -2,6 +2,8 @@
 
 #include "core/tape/tapedocument.h"
 
+#include <QBrush>
+
 namespace quorvin {
 
 TapeModel::TapeModel(TapeDocument& doc, QObject* parent)
@@ -19,6 +21,8 @@ QVariant TapeModel::data(const QModelIndex& index, int role) const {
     return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole)
     return FDoc.CellText(GridCol(index), GridRow(index));
+  if (role == Qt::BackgroundRole && GridCol(index) == 2 && FDoc.AnswerChanged(GridRow(index)))
+    return QBrush(ChangedAnswerTint());
   return {};
 }
 

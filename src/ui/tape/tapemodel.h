@@ -6,6 +6,7 @@
 // cell is painted; nothing is copied.
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 namespace quorvin {
 
@@ -28,6 +29,9 @@ public:
   static int GridCol(const QModelIndex& index) { return index.column() + 1; }
   static int GridRow(const QModelIndex& index) { return index.row() + 1; }
   QModelIndex IndexOf(int col, int row) const { return index(row - 1, col - 1); }
+  // The background of a calculator cell whose answer an edit changed: a pale
+  // yellow, apart from the column's grey and the selection's dark grey.
+  static QColor ChangedAnswerTint() { return QColor(255, 242, 189); }
 
 signals:
   // The grid's own editor changed a memo cell (first-change marking).

@@ -230,8 +230,11 @@ void TapeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   painter->save();
   painter->fillRect(QRect(full.right(), full.top(), 1, full.height()), FGridColor);
   painter->fillRect(QRect(full.left(), full.bottom(), full.width() - 1, 1), FGridColor);
+  const bool tinted = Tinted(col, row, selected);
   if (selected)
     painter->fillRect(cell, kSelected);
+  else if (tinted)
+    painter->fillRect(cell, TapeModel::ChangedAnswerTint());
   else
     painter->fillRect(cell, col == 2 ? kCalcBackground : QColor(Qt::white));
   painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
@@ -240,7 +243,7 @@ void TapeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   FTexts.Draw(*painter, cell.adjusted(2, 0, 0, 0), text, Qt::AlignLeft);
   if (FPainted.size() >= kMaxLooks)
     FPainted.clear();
-  FPainted.insert(LookKey(index), {text, selected});
+  FPainted.insert(LookKey(index), {text, selected, tinted});
   if (option.state & QStyle::State_HasFocus) {
     QPen pen(selected ? Qt::white : Qt::black, 1, Qt::DotLine);
     painter->setPen(pen);
@@ -257,9 +260,17 @@ TapeDelegate::TLookChange TapeDelegate::LookChanged(const QModelIndex& index) co
   const int row = TapeModel::GridRow(index);
   if (it->Text != FDoc.CellText(col, row))
     return TLookChange::Text;
-  if (it->Selected != FDoc.Selection().IsCellSelected(col, row))
+  const bool selected = FDoc.Selection().IsCellSelected(col, row);
+  if (it->Selected != selected)
     return TLookChange::Selection;
+  if (it->Tinted != Tinted(col, row, selected))
+    return TLookChange::Tint;
   return TLookChange::None;
+}
+
+// The selection's colour wins over the tint.
+bool TapeDelegate::Tinted(int col, int row, bool selected) const {
+  return col == 2 && !selected && FDoc.AnswerChanged(row);
 }
 
 QWidget* TapeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -57,7 +57,7 @@ signals:
 public:
   // Whether the cell would now be painted otherwise than it was last painted:
   // Unknown when it has not been painted since the looks were forgotten.
-  enum class TLookChange { None, Text, Selection, Unknown };
+  enum class TLookChange { None, Text, Selection, Tint, Unknown };
   TLookChange LookChanged(const QModelIndex& index) const;
   void ForgetLooks() { FPainted.clear(); }
 
@@ -69,7 +69,9 @@ private:
   struct TCellLook {
     QString Text;
     bool Selected = false;
+    bool Tinted = false; // an answer an edit changed
   };
+  bool Tinted(int col, int row, bool selected) const;
   static constexpr qsizetype kMaxLooks = 8192;
   static qint64 LookKey(const QModelIndex& index) { return qint64(index.row()) * 4 + index.column(); }
 

@@ -1,0 +1,37 @@
+#pragma once
+// Shows the answers an edit changed while the user has not moved on: status
+// panel 1 says how many for a few seconds, and the grid's tint stays until the
+// next key or mouse press anywhere in the main window. The TapeDocument keeps
+// the marks; this watches the window's input and the clock, and owns what
+// panel 1 shows. The document is its parent.
+
+#include <QObject>
+
+class QLabel;
+class QTimer;
+
+namespace quorvin {
+
+class TapeDocument;
+
+class ChangedAnswers : public QObject {
+  Q_OBJECT
+
+public:
+  static constexpr int kNoticeMs = 4000;
+  ChangedAnswers(TapeDocument& doc, QWidget& window, QLabel& panel);
+  QTimer* NoticeTimer() const { return FTimer; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void ShowPanel();
+
+  TapeDocument& FDoc;
+  QWidget& FWindow;
+  QLabel& FPanel;
+  QTimer* FTimer = nullptr;
+};
+
+} // namespace quorvin
