@@ -62,6 +62,11 @@ run() {
     -artifact_prefix="$artifacts/" "$@")
 }
 
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${targets[@]}"
+  exit 0
+fi
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvin-fuzz.XXXXXX")
 # The targets that open files write them here; gone with the run.
 scratch_base=/dev/shm
@@ -71,10 +76,6 @@ QUORVIN_FUZZ_SCRATCH=$(mktemp -d "$scratch_base/quorvin-fuzz-scratch.XXXXXX")
 trap 'rm -rf "$QUORVIN_FUZZ_SCRATCH"' EXIT
 
 case ${1:-} in
---list)
-  printf '%s\n' "${targets[@]}"
-  exit 0
-  ;;
 --smoke)
   seconds=${2:-5}
   build "${targets[@]}"
