@@ -3,6 +3,7 @@
 // opening bytes as a calculation file the way a user's Open does (through a
 // file on disk, since the document reads and locks a path).
 
+#include "tests/fuzz/fuzzcheck.h"
 #include "tests/support/freshtape.h"
 
 #include <QByteArray>
@@ -12,16 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 
 namespace quorvin::fuzz {
-
-inline void Check(bool ok, const char* target, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "%s: %s\n", target, what);
-    std::abort();
-  }
-}
 
 // A fresh tape that opens bytes the way a user's Open does.
 struct TFuzzTape : FreshTape {
@@ -30,9 +23,7 @@ struct TFuzzTape : FreshTape {
   // Writes the bytes to a scratch file of this process (slot tells apart the
   // files of one run) and opens it into the tape.
   TapeDocument::TOpenResult Open(const QByteArray& bytes, int slot) {
-    const QString path = QStringLiteral("/dev/shm/quorvin-fuzz-%1-%2.csv")
-                             .arg(static_cast<qint64>(::getpid()))
-                             .arg(slot);
+    const QString path = ScratchPath(QStringLiteral("tape-%1.csv").arg(slot));
     {
       QFile f(path);
       if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -62,12 +62,8 @@ bool WriteLines(const QString& path, const QStringList& lines, QString& err) {
     err = SystemErrorText(ENOENT);
     return false;
   }
-  QByteArray bytes;
-  for (const QString& line : lines) {
-    bytes += EncodeAnsi(line);
-    bytes += "\r\n";
-  }
-  if (const TFileResult written = ReplaceFile(path, bytes); !written) {
+  if (const TFileResult written = ReplaceFile(path, DecimalSettings::PresetFileBytes(lines));
+      !written) {
     err = FileFaultText(written);
     return false;
   }
@@ -80,22 +76,7 @@ bool ReadLines(const QString& path, QStringList& lines, QString& err) {
     err = FileFaultText(read);
     return false;
   }
-  const QString text = DecodeFileText(bytes);
-  std::vector<QStringView> views;
-  SplitLines(text, views);
-  lines.clear();
-  for (const QStringView view : views) {
-    // Only "name=code" with a name is a preset. Blank lines and lines without a
-    // name or without "=" (hand edits) are left out, so every line in the list can
-    // be shown, looked up and applied; the code is made usable here once.
-    const qsizetype eq = view.indexOf(u'=');
-    if (eq <= 0)
-      continue;
-    const QStringView name = view.left(eq);
-    if (name.trimmed().isEmpty())
-      continue;
-    lines << name.toString() + QLatin1Char('=') + RepairDecimalCode(view.mid(eq + 1).toString());
-  }
+  lines = DecimalSettings::ReadPresetLines(bytes);
   return true;
 }
 
@@ -203,6 +184,35 @@ int DecimalSettings::PresetIndex(const QString& name) const {
     if (PresetName(FPresets.at(i)).compare(name, Qt::CaseInsensitive) == 0)
       return i;
   return -1;
+}
+
+QStringList DecimalSettings::ReadPresetLines(const QByteArray& bytes) {
+  const QString text = DecodeFileText(bytes);
+  std::vector<QStringView> views;
+  SplitLines(text, views);
+  QStringList lines;
+  for (const QStringView view : views) {
+    // Only "name=code" with a name is a preset. Blank lines and lines without a
+    // name or without "=" (hand edits) are left out, so every line in the list can
+    // be shown, looked up and applied; the code is made usable here once.
+    const qsizetype eq = view.indexOf(u'=');
+    if (eq <= 0)
+      continue;
+    const QStringView name = view.left(eq);
+    if (name.trimmed().isEmpty())
+      continue;
+    lines << name.toString() + QLatin1Char('=') + RepairDecimalCode(view.mid(eq + 1).toString());
+  }
+  return lines;
+}
+
+QByteArray DecimalSettings::PresetFileBytes(const QStringList& lines) {
+  QByteArray bytes;
+  for (const QString& line : lines) {
+    bytes += EncodeAnsi(line);
+    bytes += "\r\n";
+  }
+  return bytes;
 }
 
 QString DecimalSettings::PresetName(const QString& line) {

@@ -6,6 +6,7 @@
 
 #include "core/platform/messages.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,10 @@ public:
   // Text before / after the first "="; both empty for a line without "=".
   static QString PresetName(const QString& line);
   static QString PresetCode(const QString& line);
+  // The presets a presets file's bytes hold, as LoadPresets keeps them.
+  static QStringList ReadPresetLines(const QByteArray& bytes);
+  // The bytes SavePresets writes for these lines.
+  static QByteArray PresetFileBytes(const QStringList& lines);
 
   QString FPresetName;
   QString FDecimalCode = QStringLiteral("000000000");
