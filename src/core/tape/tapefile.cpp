@@ -5,6 +5,7 @@
 #include "core/documents/calcfile.h"
 #include "core/documents/cp932text.h"
 #include "core/platform/fileaccess.h"
+#include "core/platform/hugepages.h"
 #include "core/platform/launcher.h"
 #include "core/tape/tapetexts.h"
 
@@ -210,6 +211,8 @@ void TapeDocument::PrepareTape(int rowCount) {
   FRows.Reserve(rowCount + 2 + 2 * FVisibleRows);
   FLeft.reserve(rowCount + 2 + 2 * FVisibleRows);
   FRight.reserve(rowCount + 2 + 2 * FVisibleRows);
+  AdviseHugePages(FLeft.data(), FLeft.capacity() * sizeof(QString));
+  AdviseHugePages(FRight.data(), FRight.capacity() * sizeof(QString));
   EnsureRows(rowCount);
 }
 
