@@ -68,6 +68,9 @@ public:
   // ---- Cells -------------------------------------------------------------
   int RowCount() const { return FRows.Count(); } // grid rows, header included
   QString CellText(int col, int row) const;
+  // Appends the same text to out (nothing for the header row and rows
+  // outside the grid): listing a long tape needs no string per cell.
+  void AppendCellText(int col, int row, QString& out) const;
   // Sets a memo cell's text (column 1 or 3) as the grid's own editor does.
   // Keeping FLastRow up to date is the caller's business (FindLastRow).
   void SetMemoCell(int col, int row, const QString& text);
@@ -247,6 +250,7 @@ private:
   // Fills the tape from a file's bytes; file becomes the document file.
   TOpenResult LoadCalcFile(const QString& path, QByteArray bytes, DocFile file);
   QString CalcCellText(int row) const;
+  void AppendCalcCellText(int row, QString& out) const;
   void SetStatus(int panel, const QString& text);
   void MarkFailed(int row);
   void ShowCalcError();
