@@ -52,10 +52,10 @@ std::string SelfDir() {
 
 struct TRun {
   bool Ok = false;
-  double Wall = 0;     // seconds from the start to the mark (or the exit)
-  double Cpu = 0;      // user + system seconds of the whole process
-  long PeakKb = 0;     // ru_maxrss
-  std::string Output;  // what it printed on stdout (first line)
+  double Wall = 0;    // seconds from the start to the mark (or the exit)
+  double Cpu = 0;     // user + system seconds of the whole process
+  long PeakKb = 0;    // ru_maxrss
+  std::string Output; // what it printed on stdout (first line)
 };
 
 // Runs argv with extra environment entries. With mark, stdout is read and the
@@ -94,8 +94,7 @@ TRun RunProcess(const std::vector<std::string>& argv, const std::vector<std::str
     ::close(pipeFd[1]);
     char buf[4096];
     ssize_t n = 0;
-    while ((n = ::read(pipeFd[0], buf, sizeof buf)) > 0 ||
-           (n < 0 && errno == EINTR)) {
+    while ((n = ::read(pipeFd[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)) {
       if (n <= 0)
         continue;
       run.Output.append(buf, size_t(n));
@@ -139,7 +138,7 @@ struct TSeries {
 };
 
 off_t FileSize(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
@@ -266,24 +265,24 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("%d rows, file %.1f MB (%.1f bytes per row); medians of %d interleaved runs\n",
-              rows, fileBytes / 1e6, fileBytes / rows, runs);
+  std::printf("%d rows, file %.1f MB (%.1f bytes per row); medians of %d interleaved runs\n", rows,
+              fileBytes / 1e6, fileBytes / rows, runs);
   std::printf("reference prints: %s\nwindow prints:    %s\n\n", refOut.c_str(), title.c_str());
   const double refWall = Median(bigRuns[kRef].Wall);
   const double refCpu = Median(bigRuns[kRef].Cpu);
-  std::printf("| %-38s | %9s | %6s | %9s | %6s | %8s | %12s | %14s |\n", "process", "wall",
-              "ratio", "CPU", "ratio", "peak", "growth/row", "beyond file");
-  std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(),
-              std::string(11, '-').c_str(), std::string(8, '-').c_str(),
-              std::string(11, '-').c_str(), std::string(8, '-').c_str(),
-              std::string(10, '-').c_str(), std::string(14, '-').c_str(),
-              std::string(16, '-').c_str());
+  std::printf("| %-38s | %9s | %6s | %9s | %6s | %8s | %12s | %14s |\n", "process", "wall", "ratio",
+              "CPU", "ratio", "peak", "growth/row", "beyond file");
+  std::printf(
+      "|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
+      std::string(8, '-').c_str(), std::string(11, '-').c_str(), std::string(8, '-').c_str(),
+      std::string(10, '-').c_str(), std::string(14, '-').c_str(), std::string(16, '-').c_str());
   for (int k = 0; k < kinds; ++k) {
     const double wall = Median(bigRuns[k].Wall);
     const double cpu = Median(bigRuns[k].Cpu);
     const double peak = Median(bigRuns[k].Peak);
     const double growth = (peak - Median(tinyRuns[k].Peak)) * 1024.0 / rows;
-    std::printf("| %-38s | %6.0f ms | %5.2fx | %6.0f ms | %5.2fx | %5.0f MB | %7.0f B/row | %9.0f B/row |\n",
+    std::printf("| %-38s | %6.0f ms | %5.2fx | %6.0f ms | %5.2fx | %5.0f MB | %7.0f B/row | %9.0f "
+                "B/row |\n",
                 names[k], wall * 1e3, wall / refWall, cpu * 1e3, cpu / refCpu, peak / 1024.0,
                 growth, growth - fileBytes / rows);
   }

@@ -149,8 +149,8 @@ void TapeDocument::AppendCalcCellText(int row, QString& out) const {
   char s[kNumberBufSize];
   const int len = FormatTapeNumber(s, TNumberStyle::WithSeparators, rec.Value);
   const char* point = static_cast<const char*>(std::memchr(s, '.', len));
-  const int pad = !point ? 20 - rec.LabelWidth - len
-                         : 21 - rec.LabelWidth - static_cast<int>(point - s + 1);
+  const int pad =
+      !point ? 20 - rec.LabelWidth - len : 21 - rec.LabelWidth - static_cast<int>(point - s + 1);
   if (pad > 0) {
     out.reserve(out.size() + label.size() + pad + len);
     out.append(label);
