@@ -73,6 +73,49 @@ void TRowList::Resize(int count) {
   FLabels.resize(count);
 }
 
+// ---- TMemoColumn ------------------------------------------------------------
+
+const QString& TMemoColumn::Empty() { return EmptyString(); }
+
+void TMemoColumn::Set(int row, QString text) {
+  quint32& slot = FSlots[row];
+  if (text.isEmpty()) {
+    if (slot) {
+      FTexts[slot - 1] = QString();
+      FFree.push_back(slot - 1);
+      slot = 0;
+    }
+    return;
+  }
+  if (!slot) {
+    if (FFree.empty()) {
+      FTexts.emplace_back();
+      slot = quint32(FTexts.size());
+    } else {
+      slot = FFree.back() + 1;
+      FFree.pop_back();
+    }
+  }
+  FTexts[slot - 1] = std::move(text);
+}
+
+void TMemoColumn::Resize(int count) {
+  // Rows taken off give their memos back.
+  for (size_t row = size_t(std::max(count, 0)); row < FSlots.size(); ++row)
+    if (FSlots[row])
+      Set(int(row), QString());
+  FSlots.resize(size_t(std::max(count, 0)));
+  if (FFree.size() == FTexts.size()) {
+    FTexts.clear();
+    FFree.clear();
+  }
+}
+
+void TMemoColumn::Reserve(int count) {
+  FSlots.reserve(size_t(std::max(count, 0)));
+  AdviseHugePages(FSlots.data(), FSlots.capacity() * sizeof(quint32));
+}
+
 // ---- TapeDocument -----------------------------------------------------------
 
 TapeDocument::TapeDocument(MessageSink& messages, DecimalSettings& decimal, QObject* parent)
@@ -186,7 +229,7 @@ void TapeDocument::SetMemoCell(int col, int row, const QString& text) {
     return;
   if (row >= RowCount())
     EnsureRows(row);
-  (col == 1 ? FLeft : FRight)[row] = text;
+  (col == 1 ? FLeft : FRight).Set(row, text);
   emit cellsChanged(row, row);
 }
 
@@ -339,8 +382,8 @@ void TapeDocument::SetRowCount(int count) {
     return;
   // Rows added at the end are empty; removed rows are released.
   FRows.Resize(count);
-  FLeft.resize(count);
-  FRight.resize(count);
+  FLeft.Resize(count);
+  FRight.Resize(count);
   emit rowCountChanged(count);
 }
 
@@ -378,7 +421,7 @@ void TapeDocument::ClearAll() {
         FRows.Rec(row) = TCalcRow{};
         FRows.SetLabel(row, QString());
       } else {
-        (col == 1 ? FLeft : FRight)[row].clear();
+        (col == 1 ? FLeft : FRight).Set(row, QString());
       }
     }
   }

@@ -58,6 +58,27 @@ private:
   std::vector<QString> FLabels;
 };
 
+// The memo cells of one column, index = grid row. Most rows have none: a row
+// costs one index, and only a memo that is there holds a string.
+class TMemoColumn {
+public:
+  // Empty for a row without a memo. The reference lasts until the next Set.
+  const QString& operator[](int row) const {
+    const quint32 slot = FSlots[row];
+    return slot ? FTexts[slot - 1] : Empty();
+  }
+  // Taken by value: text may be another cell's reference.
+  void Set(int row, QString text);
+  void Resize(int count);
+  void Reserve(int count);
+
+private:
+  static const QString& Empty();
+  std::vector<quint32> FSlots;  // 0 = no memo, otherwise 1 + index into FTexts
+  std::vector<QString> FTexts;  // the memos; freed entries are null
+  std::vector<quint32> FFree;   // free entries of FTexts
+};
+
 class TapeDocument : public QObject {
   Q_OBJECT
 
@@ -261,8 +282,8 @@ private:
 
   TapeSelection FSel{*this, FMessages};
   TRowList FRows;
-  std::vector<QString> FLeft;  // memo cells of column 1, index = grid row
-  std::vector<QString> FRight; // memo cells of column 3
+  TMemoColumn FLeft;  // memo cells of column 1
+  TMemoColumn FRight; // memo cells of column 3
   QStringList FMemoLines;
 
   std::array<int, 3> FLastRow{0, 0, 0};

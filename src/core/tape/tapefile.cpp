@@ -5,7 +5,6 @@
 #include "core/documents/calcfile.h"
 #include "core/documents/cp932text.h"
 #include "core/platform/fileaccess.h"
-#include "core/platform/hugepages.h"
 #include "core/platform/launcher.h"
 #include "core/tape/tapetexts.h"
 
@@ -114,9 +113,9 @@ TapeDocument::TOpenResult TapeDocument::LoadCalcFile(const QString& path, QByteA
   int row = 1;
   for (qsizetype i = marks.RowHeader + 1; i < marks.Decimal; ++i, ++row) {
     ReadFields(content.Lines[i], fields, 4); // reuses the fields' buffers
-    FLeft[row] = std::move(fields[0]);
+    FLeft.Set(row, std::move(fields[0]));
     SetRowFromText(fields[1], fields[2], row);
-    FRight[row] = std::move(fields[3]);
+    FRight.Set(row, std::move(fields[3]));
   }
 
   QString name, code;
@@ -209,10 +208,8 @@ void TapeDocument::PrepareTape(int rowCount) {
   // Room for the row after the last, where the cursor goes, without copying
   // the whole tape once more when it is added.
   FRows.Reserve(rowCount + 2 + 2 * FVisibleRows);
-  FLeft.reserve(rowCount + 2 + 2 * FVisibleRows);
-  FRight.reserve(rowCount + 2 + 2 * FVisibleRows);
-  AdviseHugePages(FLeft.data(), FLeft.capacity() * sizeof(QString));
-  AdviseHugePages(FRight.data(), FRight.capacity() * sizeof(QString));
+  FLeft.Reserve(rowCount + 2 + 2 * FVisibleRows);
+  FRight.Reserve(rowCount + 2 + 2 * FVisibleRows);
   EnsureRows(rowCount);
 }
 
