@@ -75,7 +75,9 @@ void TRowList::Resize(int count) {
 
 // ---- TMemoColumn ------------------------------------------------------------
 
-const QString& TMemoColumn::Empty() { return EmptyString(); }
+const QString& TMemoColumn::Empty() {
+  return EmptyString();
+}
 
 void TMemoColumn::Set(int row, QString text) {
   quint32& slot = FSlots[row];

@@ -74,9 +74,9 @@ public:
 
 private:
   static const QString& Empty();
-  std::vector<quint32> FSlots;  // 0 = no memo, otherwise 1 + index into FTexts
-  std::vector<QString> FTexts;  // the memos; freed entries are null
-  std::vector<quint32> FFree;   // free entries of FTexts
+  std::vector<quint32> FSlots; // 0 = no memo, otherwise 1 + index into FTexts
+  std::vector<QString> FTexts; // the memos; freed entries are null
+  std::vector<quint32> FFree;  // free entries of FTexts
 };
 
 class TapeDocument : public QObject {
