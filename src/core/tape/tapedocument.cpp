@@ -9,7 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 namespace quorvin {
@@ -156,8 +156,8 @@ void TapeDocument::AppendCellText(int col, int row, QString& out) const {
   switch (col) {
   case 0: {
     char digits[16];
-    const int n = std::snprintf(digits, sizeof digits, "%d", row);
-    out.append(QLatin1String(digits, n));
+    const char* end = std::to_chars(digits, digits + sizeof digits, row).ptr;
+    out.append(QLatin1String(digits, end - digits));
     break;
   }
   case 1:
