@@ -76,12 +76,29 @@ int Usage(QTextStream& err, const QString& problem) {
 }
 
 // The tape as the grid shows it, one line a row, then memory and the errors.
+// The lines are gathered into one text and handed over some 64 KB at a
+// time: a million rows would otherwise cost a string per cell and the
+// stream's number formatting per row.
 void PrintRows(const TapeDocument& doc, QTextStream& out) {
+  constexpr qsizetype kChunk = 32 * 1024; // characters
   const int last = doc.LastUsedRow();
+  QString lines;
+  lines.reserve(kChunk + 1024);
   for (int row = 1; row <= last; ++row) {
-    out << row << '\t' << doc.CellText(1, row) << '\t' << doc.CellText(2, row) << '\t'
-        << doc.CellText(3, row) << '\n';
+    doc.AppendCellText(0, row, lines);
+    lines.append(u'\t');
+    doc.AppendCellText(1, row, lines);
+    lines.append(u'\t');
+    doc.AppendCellText(2, row, lines);
+    lines.append(u'\t');
+    doc.AppendCellText(3, row, lines);
+    lines.append(u'\n');
+    if (lines.size() >= kChunk) {
+      out << lines;
+      lines.resize(0);
+    }
   }
+  out << lines;
 }
 
 void PrintTape(const TapeDocument& doc, const MessageRecorder& msgs, QTextStream& out) {

@@ -1,5 +1,7 @@
 #include "core/documents/cp932text.h"
 
+#include "core/platform/hugepages.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtGlobal>
@@ -209,7 +211,10 @@ QString DecodeCp932(QByteArrayView bytes) {
   if (controls)
     return DecodeAroundControls(bytes);
   QStringDecoder dec = MakeDecoder();
-  QString text = dec.decode(bytes);
+  // decode() by hand, so that the text's pages can be asked for in one go.
+  QString text(dec.requiredSpace(bytes.size()), Qt::Uninitialized);
+  AdviseHugePages(text.constData(), std::size_t(text.size()) * sizeof(QChar));
+  text.truncate(dec.appendToBuffer(text.data(), bytes) - text.constData());
   FinishDecode(dec, text);
   if (dec.hasError())
     text.replace(QChar(0x1A), QChar::ReplacementCharacter);
@@ -322,6 +327,13 @@ void SplitLines(QStringView text, std::vector<QStringView>& lines) {
   lines.clear();
   const char16_t* const begin = text.utf16();
   const char16_t* const end = begin + text.size();
+  // Counted first: a million lines would otherwise be copied some twenty
+  // times over while the list grows, each time into fresh memory.
+  size_t breaks = 0;
+  for (const char16_t* p = begin; p < end; ++p)
+    breaks += *p == u'\n' || (*p == u'\r' && (p + 1 == end || p[1] != u'\n'));
+  lines.reserve(breaks + 1);
+  AdviseHugePages(lines.data(), lines.capacity() * sizeof(QStringView));
   const char16_t* start = begin;
   const char16_t* p = begin;
   while (p < end) {

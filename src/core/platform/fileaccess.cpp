@@ -1,6 +1,7 @@
 #include "core/platform/fileaccess.h"
 
 #include "core/platform/docfile.h"
+#include "core/platform/hugepages.h"
 #include "core/platform/messages.h"
 
 #include <QFile>
@@ -242,6 +243,7 @@ TFileResult ReadOpenFile(int fd, QByteArray& out) {
     return Fail(TFileFault::ffSystem, errno);
   // The file may grow while it is read: never past the limit.
   out.reserve(static_cast<qsizetype>(st.st_size) + 1);
+  AdviseHugePages(out.constData(), std::size_t(out.capacity()));
   char buffer[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -2,12 +2,14 @@
 
 #include "core/decimal/decimalsettings.h"
 #include "core/decimal/showndecimal.h"
+#include "core/platform/hugepages.h"
 #include "core/tape/tapenumber.h"
 #include "core/tape/tapetexts.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace quorvin {
@@ -33,6 +35,15 @@ const QString& SharedLabel(const QString& label) {
   return label;
 }
 
+// out += text, sharing text when out is still null: a cell that shows only
+// its label or memo copies nothing.
+void AppendShared(QString& out, const QString& text) {
+  if (out.isNull())
+    out = text;
+  else
+    out.append(text);
+}
+
 const QString& EmptyString() {
   static const QString empty;
   return empty;
@@ -53,11 +64,58 @@ void TRowList::SetLabel(int row, const QString& label) { FLabels[row] = SharedLa
 void TRowList::Reserve(int count) {
   FRecs.reserve(count);
   FLabels.reserve(count);
+  AdviseHugePages(FRecs.data(), FRecs.capacity() * sizeof(TCalcRow));
+  AdviseHugePages(FLabels.data(), FLabels.capacity() * sizeof(QString));
 }
 
 void TRowList::Resize(int count) {
   FRecs.resize(count);
   FLabels.resize(count);
+}
+
+// ---- TMemoColumn ------------------------------------------------------------
+
+const QString& TMemoColumn::Empty() {
+  return EmptyString();
+}
+
+void TMemoColumn::Set(int row, QString text) {
+  quint32& slot = FSlots[row];
+  if (text.isEmpty()) {
+    if (slot) {
+      FTexts[slot - 1] = QString();
+      FFree.push_back(slot - 1);
+      slot = 0;
+    }
+    return;
+  }
+  if (!slot) {
+    if (FFree.empty()) {
+      FTexts.emplace_back();
+      slot = quint32(FTexts.size());
+    } else {
+      slot = FFree.back() + 1;
+      FFree.pop_back();
+    }
+  }
+  FTexts[slot - 1] = std::move(text);
+}
+
+void TMemoColumn::Resize(int count) {
+  // Rows taken off give their memos back.
+  for (size_t row = size_t(std::max(count, 0)); row < FSlots.size(); ++row)
+    if (FSlots[row])
+      Set(int(row), QString());
+  FSlots.resize(size_t(std::max(count, 0)));
+  if (FFree.size() == FTexts.size()) {
+    FTexts.clear();
+    FFree.clear();
+  }
+}
+
+void TMemoColumn::Reserve(int count) {
+  FSlots.reserve(size_t(std::max(count, 0)));
+  AdviseHugePages(FSlots.data(), FSlots.capacity() * sizeof(quint32));
 }
 
 // ---- TapeDocument -----------------------------------------------------------
@@ -87,27 +145,68 @@ QString TapeDocument::CellText(int col, int row) const {
 }
 
 QString TapeDocument::CalcCellText(int row) const {
-  if (row == FOverrideRow)
-    return FOverrideText;
+  QString text;
+  AppendCalcCellText(row, text);
+  return text;
+}
+
+void TapeDocument::AppendCellText(int col, int row, QString& out) const {
+  if (row <= 0 || row >= RowCount())
+    return;
+  switch (col) {
+  case 0: {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, row).ptr;
+    out.append(QLatin1String(digits, end - digits));
+    break;
+  }
+  case 1:
+  case 3: AppendShared(out, MemoCell(col, row)); break;
+  case 2: AppendCalcCellText(row, out); break;
+  default: break;
+  }
+}
+
+void TapeDocument::AppendCalcCellText(int row, QString& out) const {
+  if (row == FOverrideRow) {
+    AppendShared(out, FOverrideText);
+    return;
+  }
   const QString& label = FRows.Label(row);
   if (row == FCurRow && FTypedLen > 0) {
     // The typed text ends in display column 20 under a two-column label.
-    return label + QString(std::max(0, 18 - FTypedLen), u' ') + FTyped;
+    out.append(label);
+    out.resize(out.size() + std::max(0, 18 - FTypedLen), u' ');
+    out.append(FTyped);
+    return;
   }
   const TCalcRow& rec = FRows.Rec(row);
-  if (rec.Failed)
-    return label + QString(17, u' ') + u'?';
-  if (rec.TextLen <= 0)
-    return label;
-  const QString s = FormatTapeNumber(TNumberStyle::WithSeparators, rec.Value);
-  const qsizetype p = s.indexOf(u'.');
-  const int pad = p < 0 ? 20 - rec.LabelWidth - static_cast<int>(s.size())
-                        : 21 - rec.LabelWidth - static_cast<int>(p + 1);
-  if (pad > 0)
-    return label + QString(pad, u' ') + s;
-  // Too wide: the label gives way to the number.
-  const int keep = std::max(0, rec.LabelWidth + pad - 1);
-  return label.left(keep) + u' ' + s;
+  if (rec.Failed) {
+    out.append(label);
+    out.resize(out.size() + 17, u' ');
+    out.append(u'?');
+    return;
+  }
+  if (rec.TextLen <= 0) {
+    AppendShared(out, label);
+    return;
+  }
+  char s[kNumberBufSize];
+  const int len = FormatTapeNumber(s, TNumberStyle::WithSeparators, rec.Value);
+  const char* point = static_cast<const char*>(std::memchr(s, '.', len));
+  const int pad =
+      !point ? 20 - rec.LabelWidth - len : 21 - rec.LabelWidth - static_cast<int>(point - s + 1);
+  if (pad > 0) {
+    out.reserve(out.size() + label.size() + pad + len);
+    out.append(label);
+    out.resize(out.size() + pad, u' ');
+  } else {
+    // Too wide: the label gives way to the number.
+    const int keep = std::max(0, rec.LabelWidth + pad - 1);
+    out.append(QStringView(label).left(keep));
+    out.append(u' ');
+  }
+  out.append(QLatin1String(s, len));
 }
 
 void TapeDocument::SetCalcCellOverride(int row, const QString& text) {
@@ -132,7 +231,7 @@ void TapeDocument::SetMemoCell(int col, int row, const QString& text) {
     return;
   if (row >= RowCount())
     EnsureRows(row);
-  (col == 1 ? FLeft : FRight)[row] = text;
+  (col == 1 ? FLeft : FRight).Set(row, text);
   emit cellsChanged(row, row);
 }
 
@@ -291,8 +390,8 @@ void TapeDocument::SetRowCount(int count) {
     return;
   // Rows added at the end are empty; removed rows are released.
   FRows.Resize(count);
-  FLeft.resize(count);
-  FRight.resize(count);
+  FLeft.Resize(count);
+  FRight.Resize(count);
   emit rowCountChanged(count);
 }
 
@@ -330,7 +429,7 @@ void TapeDocument::ClearAll() {
         FRows.Rec(row) = TCalcRow{};
         FRows.SetLabel(row, QString());
       } else {
-        (col == 1 ? FLeft : FRight)[row].clear();
+        (col == 1 ? FLeft : FRight).Set(row, QString());
       }
     }
   }

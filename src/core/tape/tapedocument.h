@@ -59,6 +59,27 @@ private:
   std::vector<QString> FLabels;
 };
 
+// The memo cells of one column, index = grid row. Most rows have none: a row
+// costs one index, and only a memo that is there holds a string.
+class TMemoColumn {
+public:
+  // Empty for a row without a memo. The reference lasts until the next Set.
+  const QString& operator[](int row) const {
+    const quint32 slot = FSlots[row];
+    return slot ? FTexts[slot - 1] : Empty();
+  }
+  // Taken by value: text may be another cell's reference.
+  void Set(int row, QString text);
+  void Resize(int count);
+  void Reserve(int count);
+
+private:
+  static const QString& Empty();
+  std::vector<quint32> FSlots; // 0 = no memo, otherwise 1 + index into FTexts
+  std::vector<QString> FTexts; // the memos; freed entries are null
+  std::vector<quint32> FFree;  // free entries of FTexts
+};
+
 class TapeDocument : public QObject {
   Q_OBJECT
 
@@ -69,6 +90,9 @@ public:
   // ---- Cells -------------------------------------------------------------
   int RowCount() const { return FRows.Count(); } // grid rows, header included
   QString CellText(int col, int row) const;
+  // Appends the same text to out (nothing for the header row and rows
+  // outside the grid): listing a long tape needs no string per cell.
+  void AppendCellText(int col, int row, QString& out) const;
   // Sets a memo cell's text (column 1 or 3) as the grid's own editor does.
   // Keeping FLastRow up to date is the caller's business (FindLastRow).
   void SetMemoCell(int col, int row, const QString& text);
@@ -282,6 +306,7 @@ private:
   QString CalcCellText(int row) const;
   // The typed number's value as finishing it gives it (unreadable: 0).
   long double TypedValue() const;
+  void AppendCalcCellText(int row, QString& out) const;
   void SetStatus(int panel, const QString& text);
   void MarkFailed(int row);
   void ShowCalcError();
@@ -296,8 +321,8 @@ private:
 
   TapeSelection FSel{*this, FMessages};
   TRowList FRows;
-  std::vector<QString> FLeft;  // memo cells of column 1, index = grid row
-  std::vector<QString> FRight; // memo cells of column 3
+  TMemoColumn FLeft;  // memo cells of column 1
+  TMemoColumn FRight; // memo cells of column 3
   QStringList FMemoLines;
 
   std::array<int, 3> FLastRow{0, 0, 0};

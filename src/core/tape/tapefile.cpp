@@ -114,9 +114,9 @@ TapeDocument::TOpenResult TapeDocument::LoadCalcFile(const QString& path, QByteA
   int row = 1;
   for (qsizetype i = marks.RowHeader + 1; i < marks.Decimal; ++i, ++row) {
     ReadFields(content.Lines[i], fields, 4); // reuses the fields' buffers
-    FLeft[row] = std::move(fields[0]);
+    FLeft.Set(row, std::move(fields[0]));
     SetRowFromText(fields[1], fields[2], row);
-    FRight[row] = std::move(fields[3]);
+    FRight.Set(row, std::move(fields[3]));
   }
 
   QString name, code;
@@ -215,8 +215,8 @@ void TapeDocument::PrepareTape(int rowCount) {
   // Room for the row after the last, where the cursor goes, without copying
   // the whole tape once more when it is added.
   FRows.Reserve(rowCount + 2 + 2 * FVisibleRows);
-  FLeft.reserve(rowCount + 2 + 2 * FVisibleRows);
-  FRight.reserve(rowCount + 2 + 2 * FVisibleRows);
+  FLeft.Reserve(rowCount + 2 + 2 * FVisibleRows);
+  FRight.Reserve(rowCount + 2 + 2 * FVisibleRows);
   EnsureRows(rowCount);
 }
 

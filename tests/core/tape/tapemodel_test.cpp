@@ -58,6 +58,35 @@ TEST_F(TapeModel, CellTextsLineUpOnTheDecimalPoint) {
   EXPECT_EQ(doc.CellText(2, 6), "＋ 99,999,999,999,999");
 }
 
+// The batch tool lists a tape through AppendCellText: whatever a cell holds,
+// it appends exactly the cell's text.
+TEST_F(TapeModel, AppendCellTextAppendsWhatCellTextGives) {
+  Calc({{"　", "1234.5"},
+        {"＋5%", "12"},
+        {"÷", "0"},
+        {"＝", ""},
+        {"＋", "999999999999999"},
+        {"＋5%", "99999999999999"},
+        {"　", "-0.125"},
+        {"＝", ""},
+        {"　", "3"}});
+  ASSERT_TRUE(doc.Rec(4).Failed);
+  doc.SetMemoCell(1, 2, "左のメモ");
+  doc.SetMemoCell(3, 5, "右, \"メモ\"");
+  doc.SetCurrentCell(2, 10);
+  doc.EnterDigit(u'7'); // typed, not yet a row
+  doc.SetCalcCellOverride(9, "－");
+  for (int row = 0; row <= doc.RowCount(); ++row)
+    for (int col = 0; col <= 3; ++col) {
+      QString out = "x";
+      doc.AppendCellText(col, row, out);
+      EXPECT_EQ(out, "x" + doc.CellText(col, row)) << "col " << col << ", row " << row;
+      QString fresh;
+      doc.AppendCellText(col, row, fresh);
+      EXPECT_EQ(fresh, doc.CellText(col, row)) << "col " << col << ", row " << row;
+    }
+}
+
 TEST_F(TapeModel, ClearingLabelsAndUnreadableNumbers) {
   doc.SetRowFromText("　", "100", 1);
   doc.SetRowFromText("　", "", 1);
