@@ -332,8 +332,9 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
   }
   // A whole calculation being filled in is announced once when it is done.
   if (!FFilling) {
-    // The next walk does not count this row's answer as changed.
-    if (rec.Cmd >= cmdEqual) {
+    // The next walk does not count this row's answer as changed. (EnsureRows
+    // may have moved the rows: rec is not used past it.)
+    if (FRows.Rec(row).Cmd >= cmdEqual) {
       FWrittenFirst = std::min(FWrittenFirst, row);
       FWrittenLast = std::max(FWrittenLast, row);
     }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace quorvin {
 
 ChangedAnswers::ChangedAnswers(TapeDocument& doc, QWidget& window, QLabel& panel)
@@ -31,12 +33,21 @@ ChangedAnswers::ChangedAnswers(TapeDocument& doc, QWidget& window, QLabel& panel
   // Keys go to whichever control has the focus, clicks to the widget under
   // the mouse: only the application sees them all before they are handled.
   qApp->installEventFilter(this);
+  FPanelWidth = panel.minimumWidth();
   ShowPanel();
 }
 
 void ChangedAnswers::ShowPanel() {
   const QString& notice = FDoc.AnswerNotice();
   FPanel.setText(notice.isEmpty() ? FDoc.StatusText(1) : notice);
+  // The status bar squeezes its panels down to their minimum widths in a
+  // narrow window: the notice must be read whole while it shows.
+  const int noticeWidth =
+      notice.isEmpty() ? 0
+                       : FPanel.fontMetrics().horizontalAdvance(notice) +
+                             FPanel.contentsMargins().left() + FPanel.contentsMargins().right() +
+                             2 * FPanel.margin() + 4;
+  FPanel.setMinimumWidth(std::max(FPanelWidth, noticeWidth));
 }
 
 bool ChangedAnswers::eventFilter(QObject* watched, QEvent* event) {

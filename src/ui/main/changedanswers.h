@@ -32,6 +32,7 @@ private:
   QWidget& FWindow;
   QLabel& FPanel;
   QTimer* FTimer = nullptr;
+  int FPanelWidth = 0; // the panel's own minimum width, without a notice
 };
 
 } // namespace quorvin
