@@ -42,11 +42,11 @@ void ChangedAnswers::ShowPanel() {
   FPanel.setText(notice.isEmpty() ? FDoc.StatusText(1) : notice);
   // The status bar squeezes its panels down to their minimum widths in a
   // narrow window: the notice must be read whole while it shows.
-  const int noticeWidth =
-      notice.isEmpty() ? 0
-                       : FPanel.fontMetrics().horizontalAdvance(notice) +
-                             FPanel.contentsMargins().left() + FPanel.contentsMargins().right() +
-                             2 * FPanel.margin() + 4;
+  const int noticeWidth = notice.isEmpty()
+                              ? 0
+                              : FPanel.fontMetrics().horizontalAdvance(notice) +
+                                    FPanel.contentsMargins().left() +
+                                    FPanel.contentsMargins().right() + 2 * FPanel.margin() + 4;
   FPanel.setMinimumWidth(std::max(FPanelWidth, noticeWidth));
 }
 
