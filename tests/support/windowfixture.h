@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,6 +120,17 @@ protected:
     f.open(QIODevice::WriteOnly);
     f.write(EncodeAnsi(lines.join("\r\n") + "\r\n"));
     return path;
+  }
+  // What the widget shows (the backing store) is what painting it afresh gives.
+  bool ShownMatchesFresh(QWidget* widget) {
+    const QPoint at = widget->mapTo(FWin.get(), QPoint(0, 0));
+    const QImage shown =
+        widget->screen()
+            ->grabWindow(FWin->winId(), at.x(), at.y(), widget->width(), widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shown == fresh;
   }
   // Runs what the windows do when the application is idle (enabling).
   void Idle() {

@@ -29,17 +29,6 @@ class ChangedAnswersTest : public WindowFixture {
   QPoint CellCenter(int col, int row) {
     return Grid()->visualRect(Grid()->model()->index(row - 1, col - 1)).center();
   }
-  // What the widget shows (the backing store) is what painting it afresh gives.
-  bool ShownMatchesFresh(QWidget* widget) {
-    const QPoint at = widget->mapTo(FWin.get(), QPoint(0, 0));
-    const QImage shown =
-        widget->screen()
-            ->grabWindow(FWin->winId(), at.x(), at.y(), widget->width(), widget->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    const QImage fresh = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return shown == fresh;
-  }
   // 100 ＋50 ＝150 ＋10 ＝160, then ＋50 made ＋60 in the number editor: the
   // answers in rows 3 and 5 change.
   void TypeAndChangeANumber() {

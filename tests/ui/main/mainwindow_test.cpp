@@ -41,17 +41,6 @@ class MainWindowTest : public WindowFixture {
     const QModelIndex idx = Grid()->model()->index(row - 1, col - 1);
     return Grid()->visualRect(idx).center();
   }
-  // What the widget shows (the backing store) is what painting it afresh gives.
-  bool ShownMatchesFresh(QWidget* widget) {
-    const QPoint at = widget->mapTo(FWin.get(), QPoint(0, 0));
-    const QImage shown =
-        widget->screen()
-            ->grabWindow(FWin->winId(), at.x(), at.y(), widget->width(), widget->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    const QImage fresh = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return shown == fresh;
-  }
   // Opens the grid's editor on a memo cell and types text into it, kana
   // included (as the input method commits it).
   QWidget* TypeMemo(int col, int row, const QString& text) {
