@@ -77,7 +77,7 @@ cp "$example" "$file"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.2; done
-exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/quorvin.desktop | head -n1)
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/invalid.quorvin.Quorvin.desktop | head -n1)
 echo "Exec=$exec_line"
 # The field codes as a launcher expands them: %F becomes the file (its own word,
 # never through a shell), the others go.
