@@ -126,7 +126,7 @@ in_root env LANG=ja_JP.UTF-8 MANPAGER=cat MANWIDTH=80 man quorvin-cli | sed -n '
 echo "--- appstreamcli get invalid.quorvin.Quorvin"
 in_root appstreamcli refresh-cache --force >/dev/null
 in_root appstreamcli get invalid.quorvin.Quorvin
-echo "--- quorvin-cli <Tab><Tab>, quorvin-cli print x.csv --paper <Tab><Tab>"
+echo "--- quorvin-cli <Tab><Tab>; ... print x.csv --paper <Tab><Tab>; ... total /tmp/try/<Tab><Tab>"
 # The keys come with pauses: typed before readline starts, the terminal itself
 # would take them (Ctrl+U, which clears the line between the two, above all).
 {
@@ -135,10 +135,12 @@ echo "--- quorvin-cli <Tab><Tab>, quorvin-cli print x.csv --paper <Tab><Tab>"
   sleep 1
   printf '\x15quorvin-cli print x.csv --paper \t\t'
   sleep 1
+  printf '\x15quorvin-cli total /tmp/try/\t\t'
+  sleep 1
   printf '\x15exit\n'
   sleep 1
 } |
   in_root runuser -u tester -- env TERM=dumb HOME=/home/tester \
     script -q -c 'bash --rcfile /usr/share/bash-completion/bash_completion -i' /dev/null |
-  tr -d '\r' | grep -v '^\s*$' | tail -n 8
+  tr -d '\r' | grep -v '^\s*$' | tail -n 10
 echo "$root/dist/try-package.png"
