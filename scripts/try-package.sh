@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Tries the Debian package as a new user would on a fresh Debian 12: installs
 # dist/quorvin_*.deb with apt in a chroot, starts the program from its desktop
-# entry under Xvfb with a calculation file, and takes a screenshot.
+# entry under Xvfb with a calculation file, and takes a screenshot; then shows
+# the manual page in English and Japanese, the AppStream listing and the
+# batch tool's completion there.
 #   scripts/try-package.sh [ROOT]   (default /work/fresh)
 # ROOT is made with debootstrap (minbase, from deb.debian.org) when it has no
 # apt yet, and kept for the next trial; the first trial in a new root is the
@@ -77,7 +79,7 @@ cp "$example" "$file"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.2; done
-exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/quorvin.desktop | head -n1)
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/invalid.quorvin.Quorvin.desktop | head -n1)
 echo "Exec=$exec_line"
 # The field codes as a launcher expands them: %F becomes the file (its own word,
 # never through a shell), the others go.
@@ -110,4 +112,35 @@ chmod 777 "$fresh/tmp/try"
 in_root runuser -u tester -- /tmp/try/run.sh "$display" /tmp/try/12月経費.csv /tmp/try/shot.png
 mkdir -p "$root/dist"
 cp "$fresh/tmp/try/shot.png" "$root/dist/try-package.png"
+
+# What a desktop and a shell find of the package once their own tools are
+# there: the manual pages in both languages, the software centres' listing,
+# and the batch tool's completion (Tab Tab after "quorvin-cli " in an
+# interactive bash, as a user types it).
+in_root apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
+  man-db appstream bash-completion >/dev/null
+echo "--- man quorvin-cli"
+in_root env MANPAGER=cat MANWIDTH=80 man quorvin-cli | sed -n '1,12p'
+echo "--- LANG=ja_JP.UTF-8 man quorvin-cli"
+in_root env LANG=ja_JP.UTF-8 MANPAGER=cat MANWIDTH=80 man quorvin-cli | sed -n '1,12p'
+echo "--- appstreamcli get invalid.quorvin.Quorvin"
+in_root appstreamcli refresh-cache --force >/dev/null
+in_root appstreamcli get invalid.quorvin.Quorvin
+echo "--- quorvin-cli <Tab><Tab>; ... print x.csv --paper <Tab><Tab>; ... total /tmp/try/<Tab><Tab>"
+# The keys come with pauses: typed before readline starts, the terminal itself
+# would take them (Ctrl+U, which clears the line between the two, above all).
+{
+  sleep 2
+  printf 'quorvin-cli \t\t'
+  sleep 1
+  printf '\x15quorvin-cli print x.csv --paper \t\t'
+  sleep 1
+  printf '\x15quorvin-cli total /tmp/try/\t\t'
+  sleep 1
+  printf '\x15exit\n'
+  sleep 1
+} |
+  in_root runuser -u tester -- env TERM=dumb HOME=/home/tester \
+    script -q -c 'bash --rcfile /usr/share/bash-completion/bash_completion -i' /dev/null |
+  tr -d '\r' | grep -v '^\s*$' | tail -n 10
 echo "$root/dist/try-package.png"

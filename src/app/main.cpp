@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Quorvin"));
   // The desktop entry's name without ".desktop": the desktop matches the
   // windows to the menu entry and its icon by it.
-  QGuiApplication::setDesktopFileName(QStringLiteral("quorvin"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("invalid.quorvin.Quorvin"));
   // Every window without an icon of its own shows this one.
   QIcon icon;
   for (int size : {16, 24, 32, 48, 64, 128, 256})
