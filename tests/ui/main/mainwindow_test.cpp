@@ -552,6 +552,7 @@ private slots:
 int RunMemoMenusTest(int argc, char** argv);
 int RunRecoveryTest(int argc, char** argv);
 int RunChangedAnswersTest(int argc, char** argv);
+int RunMessageKeysTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -561,6 +562,7 @@ int main(int argc, char** argv) {
   failed += RunMemoMenusTest(argc, argv);
   failed += RunRecoveryTest(argc, argv);
   failed += RunChangedAnswersTest(argc, argv);
+  failed += RunMessageKeysTest(argc, argv);
   return failed;
 }
 #include "mainwindow_test.moc"
