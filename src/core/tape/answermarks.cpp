@@ -40,6 +40,14 @@ bool TapeDocument::AnswerChanged(int row) const {
   return it != FMarks.end() && it->Row == row;
 }
 
+int TapeDocument::NextChangedAnswer(int row) const {
+  if (FMarks.empty())
+    return 0;
+  const auto it = std::upper_bound(FMarks.begin(), FMarks.end(), row,
+                                   [](int r, const TAnswerMark& m) { return r < m.Row; });
+  return it != FMarks.end() ? it->Row : FMarks.front().Row;
+}
+
 // Called by the walk for an answer row that changed, or for every answer row
 // while marks of an earlier walk of the same action are there.
 void TapeDocument::NoteAnswer(int row, long double valueBefore, bool failedBefore,

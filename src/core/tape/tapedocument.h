@@ -231,6 +231,9 @@ public:
   // showed before the first of them, and stay until ClearAnswerMarks.
   bool AnswerChanged(int row) const;
   int ChangedAnswerCount() const { return static_cast<int>(FMarks.size()); }
+  // The first marked row below `row`, or the first of all after the last one;
+  // 0 when nothing is marked.
+  int NextChangedAnswer(int row) const;
   // The user's next key or click: marks and notice go (the marked rows are
   // announced through cellsChanged).
   void ClearAnswerMarks();

@@ -1,14 +1,72 @@
 #include "ui/common/qtmessages.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace quorvin {
+
+namespace {
+
+class LetterKeys : public QObject {
+public:
+  explicit LetterKeys(QWidget* dialog) : QObject(dialog), FDialog(dialog) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int k = key->key();
+    const bool letter = (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9);
+    if (!letter || (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != 0 ||
+        HasTextField())
+      return false;
+    for (QAbstractButton* button : FDialog->findChildren<QAbstractButton*>()) {
+      if (!button->isVisible() || !button->isEnabled())
+        continue;
+      const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+      if (!mnemonic.isEmpty() && mnemonic[0].key() == k) {
+        button->click();
+        return true;
+      }
+    }
+    return false;
+  }
+
+private:
+  // Letters typed into a field are the field's.
+  bool HasTextField() const {
+    for (QWidget* w : FDialog->findChildren<QWidget*>()) {
+      if (!w->isVisible())
+        continue;
+      if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+          qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+        return true;
+      if (auto* box = qobject_cast<QComboBox*>(w); box && box->isEditable())
+        return true;
+    }
+    return false;
+  }
+
+  QWidget* FDialog;
+};
+
+} // namespace
+
+void PressButtonsByLetter(QWidget* dialog) {
+  dialog->installEventFilter(new LetterKeys(dialog));
+}
 
 QtMessageSink::QtMessageSink(QWidget* anchor, std::function<void(int)> showHelp)
     : FAnchor(anchor), FShowHelp(std::move(showHelp)) {}
@@ -60,6 +118,7 @@ TMsgButton QtMessageSink::Show(const TMsgRecord& msg, const QPoint* at) {
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
     QObject::connect(f1, &QShortcut::activated, help, &QAbstractButton::click);
   }
+  PressButtonsByLetter(&box);
   QWidget* corner = msg.Place == TMsgPlace::DataCenterCorner    ? FDataCenter
                     : msg.Place == TMsgPlace::MainWindowCorner  ? FMainWindow
                     : msg.Place == TMsgPlace::PrintWindowCorner ? FPrintWindow

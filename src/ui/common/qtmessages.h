@@ -43,6 +43,11 @@ private:
   std::function<TMsgButton(const TMsgRecord&)> FOverride;
 };
 
+// In a question or message box without a text field, the underlined letter
+// of a button pressed alone presses that button (Alt+letter goes on working).
+// Installed on the dialog, which owns it.
+void PressButtonsByLetter(QWidget* dialog);
+
 // Keeps a window inside the work area of its screen: moved in when it sticks
 // out, shrunk to the work area when it is larger.
 void FitToWorkArea(QWidget* window);

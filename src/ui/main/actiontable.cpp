@@ -77,6 +77,7 @@ const std::vector<TActionDef>& ActionTable() {
       {"ActHelp", "ヘルプ(&H)", "F1", "ヘルプ", 0, 0},
       {"ActVer", "バージョン情報(&A)...", "", "バージョン情報", 0, 0},
       {"ActF11", "フォーカス移動", "F11", "フォーカス移動", 0, 0},
+      {"ActAnsJump", "変わった答の行へ移動(&J)", "Ctrl+J", "変わった答の行へ移動", 0, 0},
   };
   return table;
 }

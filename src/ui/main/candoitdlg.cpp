@@ -1,5 +1,7 @@
 #include "ui/main/candoitdlg.h"
 
+#include "ui/common/qtmessages.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -39,6 +41,7 @@ CanDoItDlg::CanDoItDlg(QWidget* mainWindow) : QDialog(mainWindow), FMain(mainWin
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(f1, &QShortcut::activated, this, [this] { emit HelpRequested(kHelpSaveQuestion); });
+  PressButtonsByLetter(this);
 }
 
 SavePrompt::Answer CanDoItDlg::Ask(const QString& question, const QString& yesText,

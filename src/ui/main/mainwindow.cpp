@@ -186,7 +186,7 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
             if (panel >= 2 && panel <= 4 && FPanels[panel])
               FPanels[panel]->setText(text);
           });
-  new ChangedAnswers(*FDoc, *this, *FPanels[1]);
+  (new ChangedAnswers(*FDoc, *this, *FPanels[1]))->SetJumpAction(FActions["ActAnsJump"]);
   connect(FDoc.get(), &TapeDocument::memoPaneChanged, this, &MainWindow::SyncMemoFromDoc);
   connect(qApp, &QApplication::focusChanged, this, &MainWindow::FocusChanged);
   // Actions are re-enabled whenever the application has nothing else to do.
@@ -406,6 +406,14 @@ void MainWindow::BuildActions() {
        }},
       {"ActShukei", [this] { ShowDataCenter(0); }},
       {"ActHelp", [this] { ShowHelp(0); }},
+      {"ActAnsJump",
+       [this, &d] {
+         if (const int row = d.NextChangedAnswer(d.CurCellRow())) {
+           d.SetCurrentCell(2, row);
+           FGrid->scrollTo(FGrid->model()->index(row - 1, 1));
+           FGrid->setFocus();
+         }
+       }},
       {"ActF11",
        [this] {
          if (ActiveControl() != FMemo)

@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvin {
 
 namespace {
@@ -186,7 +188,8 @@ DecimalPageWidget::DecimalPageWidget(DecimalPage& page, AnchoredAsker ask, QWidg
   label5->setObjectName(QStringLiteral("Label5"));
   FLbRegName = new QLabel(panel);
   FLbRegName->setObjectName(QStringLiteral("LbRegName"));
-  FLbRegName->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  // Sunken with all four edges drawn, as the page's other fields.
+  FLbRegName->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   QFont bold = FLbRegName->font();
   bold.setBold(true);
   FLbRegName->setFont(bold);
@@ -270,6 +273,15 @@ DecimalPageWidget::DecimalPageWidget(DecimalPage& page, AnchoredAsker ask, QWidg
   grid->addWidget(groupBox3, 2, 2, 3, 1);
   grid->setColumnStretch(2, 1);
   grid->setRowStretch(4, 1);
+  // The name is a static field of a fixed width, as wide as the rule table
+  // leaves beside its caption and room for eight full-width characters at
+  // least: a longer name must not move the page's controls about (a name too
+  // long for it is cut, and shows whole in the tool tip).
+  const int spacing = std::max(grid->horizontalSpacing(), 0);
+  FLbRegName->setFixedWidth(
+      std::max(FVLEHasu->width() - label5->sizeHint().width() - spacing,
+               FLbRegName->fontMetrics().horizontalAdvance(QString(8, QChar(0x3000))) +
+                   2 * FLbRegName->frameWidth() + 8));
 
   Refresh();
 }
@@ -380,6 +392,7 @@ void DecimalPageWidget::ShowPage() {
 
 void DecimalPageWidget::Refresh() {
   FLbRegName->setText(FPage.RegName());
+  FLbRegName->setToolTip(FPage.RegName());
   FLbAnsImage->setText(FPage.AnswerImage());
 
   {

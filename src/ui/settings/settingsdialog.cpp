@@ -34,6 +34,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvin {
 
 namespace {
@@ -285,7 +287,7 @@ QWidget* SettingsDialog::BuildFontPage() {
     // The keyboard picks a size as a click does; the page's own filling does not.
     if (row < 0 || !isVisible() || !FFontSL->hasFocus())
       return;
-    FNewFontSize = kFontSizes[row];
+    FNewFontSize = FFontSL->item(row)->text().toInt();
     for (int i = 0; i < 4; ++i)
       ShowFontSample(i);
   });
@@ -505,8 +507,18 @@ void SettingsDialog::LoadFontPage() {
   }
   for (int i = 0; i < 4; ++i)
     ShowFontSample(i);
-  const int index = FontSizeIndex(FNewFontSize);
+  // A size in use that the list lacks (the first start's 13 points) gets an
+  // entry of its own at its place, so that the list shows what is in use.
   const QSignalBlocker block(FFontSL);
+  for (int row = FFontSL->count() - 1; row >= 0; --row)
+    if (FontSizeIndex(FFontSL->item(row)->text().toInt()) < 0)
+      delete FFontSL->takeItem(row);
+  int index = FontSizeIndex(FNewFontSize);
+  if (index < 0 && FNewFontSize > 0) {
+    index = static_cast<int>(std::lower_bound(kFontSizes.begin(), kFontSizes.end(), FNewFontSize) -
+                             kFontSizes.begin());
+    FFontSL->insertItem(index, QString::number(FNewFontSize));
+  }
   FFontSL->setCurrentRow(index);
   if (index < 0)
     FFontSL->clearSelection();

@@ -345,8 +345,11 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
     if (!FSyncing && verticalScrollBar()->value() != row - 1)
       verticalScrollBar()->setValue(row - 1);
   });
-  connect(&FDoc, &TapeDocument::rowCountChanged, this, [this] {
-    verticalHeader()->setFixedWidth(FDoc.RowNumberDigits() * FCharWidth);
+  connect(&FDoc, &TapeDocument::rowCountChanged, this, &TapeView::FitRowNumbers);
+  // A left memo the user sized again lends nothing any more.
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+    if (section == 0 && !FLending)
+      FMemoLent = 0;
   });
 
   FPicker = new QComboBox(viewport());
@@ -421,8 +424,43 @@ void TapeView::LayoutGrid() {
   verticalHeader()->setDefaultSectionSize(rowHeight);
   horizontalHeader()->setFixedHeight(22);
   FDoc.SetVisibleRows(viewport()->height() / rowHeight);
-  verticalHeader()->setFixedWidth(FDoc.RowNumberDigits() * FCharWidth);
+  FitRowNumbers();
   FCtrl.SetColumnWidths(verticalHeader()->width(), columnWidth(0), FCharWidth);
+}
+
+void TapeView::SetColumnWidth(int col, int width) {
+  if (col == 1)
+    FMemoLent = 0;
+  setColumnWidth(col - 1, width);
+}
+
+void TapeView::FitRowNumbers() {
+  const int wanted = FDoc.RowNumberDigits() * FCharWidth;
+  const int before = FRowNumberWidth;
+  FRowNumberWidth = wanted;
+  verticalHeader()->setFixedWidth(wanted);
+  if (before == 0 || wanted == before || !isVisible())
+    return;
+  const int memo = columnWidth(0);
+  int lend = 0;
+  if (wanted > before) {
+    // Only what the wider numbers push out of the view, and only as far as
+    // the left memo keeps a few characters.
+    const int scrollBar = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
+    const int room = width() - 2 * frameWidth() - scrollBar - wanted;
+    const int columns = columnWidth(0) + columnWidth(1) + columnWidth(2);
+    const int overflow = columns - room;
+    const int pushedOut = std::min(overflow, wanted - before);
+    lend = std::clamp(pushedOut, 0, std::max(memo - 4 * FCharWidth, 0));
+  } else {
+    lend = -std::min(FMemoLent, before - wanted);
+  }
+  if (lend == 0)
+    return;
+  FLending = true;
+  setColumnWidth(0, memo - lend);
+  FLending = false;
+  FMemoLent += lend;
 }
 
 bool TapeView::GridEditorFocused() const {

@@ -92,8 +92,10 @@ public:
   void LayoutGrid();
   int CharWidth() const { return FCharWidth; }
   // Column widths 1..3 in pixels.
-  int ColumnWidth(int col) const { return columnWidth(col - 1); }
-  void SetColumnWidth(int col, int width) { setColumnWidth(col - 1, width); }
+  // The width the user gave a column (the left memo's includes what it lends
+  // the row numbers).
+  int ColumnWidth(int col) const { return columnWidth(col - 1) + (col == 1 ? FMemoLent : 0); }
+  void SetColumnWidth(int col, int width);
   bool GridEditorFocused() const;
   // Whether a cell's whole text fits its column; a cut one shows an ellipsis
   // and its whole text as a tool tip.
@@ -162,6 +164,8 @@ private:
   void LeaveEditor(TEditExit exit);
   void StartSwitchTimer(TEditorKind next);
   void PlaceEditor(QWidget* editor, int leftPx, int widthPx, int topPx, int extraHeight);
+  // The row numbers' column as wide as the tape's row count needs.
+  void FitRowNumbers();
 
   TapeController& FCtrl;
   TapeDocument& FDoc;
@@ -180,6 +184,11 @@ private:
   bool FSyncing = false;
   bool FLeaving = false;
   int FCharWidth = 8;
+  // Width the left memo column gave up so that wider row numbers do not push
+  // the right memo out of view; given back as the numbers narrow.
+  int FMemoLent = 0;
+  int FRowNumberWidth = 0;
+  bool FLending = false;
 };
 
 } // namespace quorvin

@@ -5,6 +5,7 @@
 #include "ui/main/mainwindow.h"
 #include "ui/tape/tapeview.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -137,7 +138,8 @@ FindWindow::FindWindow(MainWindow& main,
     auto* button = new QPushButton(t.Caption, this);
     button->setObjectName(QString::fromLatin1(t.Name));
     button->setToolTip(t.Hint);
-    button->setAutoDefault(false);
+    // Enter on a focused button presses it, as Space does.
+    button->setAutoDefault(true);
     FButtons.insert(button->objectName(), button);
   }
 
@@ -211,6 +213,9 @@ FindWindow::FindWindow(MainWindow& main,
   const QString fa = QString::fromLatin1(kSectionMain);
   FLL = store->ReadInteger(fa, kKeyLeft, FMain.width());
   FTT = store->ReadInteger(fa, kKeyTop, 100);
+  // Keys go to whichever control has the focus: only the application sees
+  // them all before they are handled.
+  qApp->installEventFilter(this);
 }
 
 FindWindow::~FindWindow() = default;
@@ -301,19 +306,62 @@ void FindWindow::SetAreaEnabled(bool on) {
   Button(QStringLiteral("BtnEnd"))->setEnabled(!on);
 }
 
-// The main window's shortcuts work in this tool window too; F1 here is this window's
-// own, so it is taken before the shortcuts see it.
-bool FindWindow::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-      if (event->type() == QEvent::KeyPress)
-        FMain.ShowHelp(kHelpFind);
-      event->accept();
-      return true;
-    }
+// The widget an Alt+letter of this window stands for: a button, or the box a
+// label names. Null when the letter is none of this window's.
+QWidget* FindWindow::AccessKeyTarget(const QKeyEvent* key) const {
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+    return nullptr;
+  const int k = key->key();
+  for (QPushButton* button : FButtons) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+    if (!mnemonic.isEmpty() && mnemonic[0].key() == k)
+      return button;
   }
-  return QWidget::event(event);
+  for (const QLabel* label : findChildren<QLabel*>()) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(label->text());
+    if (label->buddy() && !mnemonic.isEmpty() && mnemonic[0].key() == k)
+      return label->buddy();
+  }
+  return nullptr;
+}
+
+// The main window's shortcuts work in this tool window too (Qt lends a tool
+// window its parent's window shortcuts), and its menu bar's Alt+F and Alt+E
+// would then open ファイル or 編集 over this window. This window's own keys
+// are therefore taken before the shortcuts see them: F1, Enter, and the
+// Alt+letters of its buttons and boxes, also while these are disabled. They
+// are taken before the focused control sees them too: a line edit would type
+// the letter of an Alt+letter.
+bool FindWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) ||
+      !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+    return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const bool press = event->type() == QEvent::KeyPress;
+  if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+    if (press)
+      FMain.ShowHelp(kHelpFind);
+    event->accept();
+    return true;
+  }
+  if (QWidget* target = AccessKeyTarget(key)) {
+    if (press && target->isEnabled()) {
+      if (auto* button = qobject_cast<QPushButton*>(target))
+        button->click();
+      else
+        target->setFocus(Qt::ShortcutFocusReason);
+    }
+    event->accept();
+    return true;
+  }
+  if (!press && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+      (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // Left to the focused control: a button presses itself, the search box
+    // searches.
+    event->accept();
+    return true;
+  }
+  return false;
 }
 
 void FindWindow::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QComboBox;
+class QKeyEvent;
 class QPushButton;
 
 namespace quorvin {
@@ -40,7 +41,7 @@ public:
   QPushButton* Button(const QString& name) const { return FButtons.value(name); }
 
 protected:
-  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -53,6 +54,7 @@ private:
   // The two boxes and three buttons, against the restart button.
   void SetAreaEnabled(bool on);
   QPoint Offset() const;
+  QWidget* AccessKeyTarget(const QKeyEvent* key) const;
 
   MainWindow& FMain;
   std::function<std::unique_ptr<SettingsStore>()> FOpenSettings;

@@ -334,6 +334,38 @@ private slots:
     QVERIFY(ShownMatchesFresh(Grid()->verticalHeader()));
   }
 
+  // A tape long enough for six-digit row numbers keeps its right memo column in
+  // view: the left memo lends the width, while the width the user gave it is kept.
+  void longRowNumbersLeaveTheRightMemoInView_data() {
+    QTest::addColumn<int>("lastRow");
+    QTest::newRow("1,000 rows") << 1000;
+    QTest::newRow("100,000 rows") << 100000;
+    QTest::newRow("1,000,000 rows") << 1000000;
+  }
+  void longRowNumbersLeaveTheRightMemoInView() {
+    QFETCH(int, lastRow);
+    QCoreApplication::processEvents();
+    const auto rightMemoEnd = [this] {
+      return Grid()->columnViewportPosition(2) + Grid()->columnWidth(2);
+    };
+    QVERIFY(rightMemoEnd() <= Grid()->viewport()->width());
+    const int leftMemo = Grid()->ColumnWidth(1);
+    const int numbers = Grid()->verticalHeader()->width();
+
+    Doc().SetRowFromText(QStringLiteral("＋"), QStringLiteral("1"), lastRow);
+    QCoreApplication::processEvents();
+    QTRY_VERIFY2(Grid()->verticalHeader()->width() > numbers,
+                 qPrintable(QStringLiteral("%1 rows, %2 digits, %3 px, %4 before")
+                                .arg(Doc().RowCount())
+                                .arg(Doc().RowNumberDigits())
+                                .arg(Grid()->verticalHeader()->width())
+                                .arg(numbers)));
+    QVERIFY2(
+        rightMemoEnd() <= Grid()->viewport()->width(),
+        qPrintable(QStringLiteral("%1 > %2").arg(rightMemoEnd()).arg(Grid()->viewport()->width())));
+    QCOMPARE(Grid()->ColumnWidth(1), leftMemo); // what is saved: the user's width
+  }
+
   // The open, save-as and data-center dialogs share one filter that Qt reads
   // as *.csv while the user sees the caption as it is written.
   void theFileDialogListsCalculationFiles() {
@@ -552,6 +584,7 @@ private slots:
 int RunMemoMenusTest(int argc, char** argv);
 int RunRecoveryTest(int argc, char** argv);
 int RunChangedAnswersTest(int argc, char** argv);
+int RunMessageKeysTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -561,6 +594,7 @@ int main(int argc, char** argv) {
   failed += RunMemoMenusTest(argc, argv);
   failed += RunRecoveryTest(argc, argv);
   failed += RunChangedAnswersTest(argc, argv);
+  failed += RunMessageKeysTest(argc, argv);
   return failed;
 }
 #include "mainwindow_test.moc"

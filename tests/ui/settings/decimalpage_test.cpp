@@ -156,6 +156,32 @@ private slots:
     QCOMPARE(FWidget->Action(QStringLiteral("ActRegDel"))->isEnabled(), selected >= 0);
   }
 
+  // The current name is a static field: a longer name moves nothing on the page.
+  void aLongerNameMovesNoControl_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one character") << QStringLiteral("丙");
+    QTest::newRow("a long name") << QStringLiteral("経理部の月末締め用・切り捨て三桁");
+    QTest::newRow("a long ASCII name") << QStringLiteral("Monthly closing, rounded down 3");
+  }
+  void aLongerNameMovesNoControl() {
+    QFETCH(QString, name);
+    QTest::qWait(20);
+    const auto places = [this] {
+      QList<QRect> rects;
+      for (QWidget* w : QList<QWidget*>{FWidget->RegNameLabel(), FWidget->UpperToolBar(),
+                                        FWidget->RuleEditor(), FWidget->AnswerImageLabel(), List()})
+        rects << QRect(w->mapTo(FWidget.get(), QPoint(0, 0)), w->size());
+      return rects;
+    };
+    const QList<QRect> before = places();
+    FAnswer = name;
+    FWidget->Action(QStringLiteral("ActRegInpName"))->trigger();
+    QCOMPARE(FWidget->RegNameLabel()->text(), name);
+    QCoreApplication::processEvents();
+    QCOMPARE(places(), before);
+    QCOMPARE(FWidget->RegNameLabel()->toolTip(), name);
+  }
+
   void presetActionsNeedASelectedPreset() {
     const QStringList needSelection{QStringLiteral("ActSetFromReg"), QStringLiteral("ActEditName"),
                                     QStringLiteral("ActRegDel")};

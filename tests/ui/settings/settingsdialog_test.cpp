@@ -157,6 +157,51 @@ private slots:
     QCOMPARE(Grid()->font().pointSize(), 8);
   }
 
+  // The size in use is always shown: one the list lacks (13 points, the first
+  // start's) has an entry of its own, in size order, gone again when a listed
+  // size is in use.
+  void theSizeInUseIsShownInTheSizeList_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QStringList>("entries");
+    const QStringList listed{"8", "9", "10", "11", "12", "14", "16", "18", "20", "22"};
+    QStringList with13 = listed;
+    with13.insert(5, "13");
+    QStringList with7 = listed;
+    with7.prepend("7");
+    QStringList with30 = listed;
+    with30.append("30");
+    QTest::newRow("13, the first start's size") << 13 << with13;
+    QTest::newRow("7, below the list") << 7 << with7;
+    QTest::newRow("30, above the list") << 30 << with30;
+    QTest::newRow("14, a listed size") << 14 << listed;
+  }
+  void theSizeInUseIsShownInTheSizeList() {
+    QFETCH(int, size);
+    QFETCH(QStringList, entries);
+    // A size the list lacks first, so that the case also shows its entry going.
+    SetTapeFont(QStringLiteral("ＭＳ ゴシック"), true, 15);
+    Open(SettingsDialog::Sheet1);
+    Dlg()->reject();
+    SetTapeFont(QStringLiteral("ＭＳ ゴシック"), true, size);
+    Open(SettingsDialog::Sheet1);
+    QListWidget* sizes = Dlg()->FontSizes();
+    QStringList shown;
+    for (int i = 0; i < sizes->count(); ++i)
+      shown << sizes->item(i)->text();
+    QCOMPARE(shown, entries);
+    QVERIFY(sizes->currentItem());
+    QCOMPARE(sizes->currentItem()->text(), QString::number(size));
+    QCOMPARE(sizes->selectedItems().size(), 1);
+
+    // The keyboard picks the entry it moves to, the extra one counted.
+    const int row = sizes->currentRow();
+    const bool down = row < sizes->count() - 1;
+    sizes->setFocus();
+    QTest::keyClick(sizes, down ? Qt::Key_Down : Qt::Key_Up);
+    Dlg()->accept();
+    QCOMPARE(Grid()->font().pointSize(), entries.at(down ? row + 1 : row - 1).toInt());
+  }
+
   void theViewCommandsStepTheFontAlongTheList_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<QString>("action");

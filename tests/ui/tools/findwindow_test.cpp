@@ -185,6 +185,66 @@ private slots:
     QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(0, 1));
   }
 
+  // The find window's own keys, pressed where the focus is, as a keyboard
+  // does (through the shortcuts first): they are this window's in every state,
+  // never the main window's menus (Alt+F is ファイル there, and Enter in it
+  // would start a new calculation).
+  void ownKeysWinOverTheMainWindowsMenus_data() {
+    QTest::addColumn<bool>("ranOut");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("areaOnAfter");
+    QTest::addColumn<QString>("focusAfter");
+    const int alt = Qt::AltModifier;
+    QTest::newRow("after a run-out Alt+F restarts")
+        << true << int(Qt::Key_F) << alt << true << "KeyBox";
+    QTest::newRow("after a run-out Enter on the focused restart button restarts")
+        << true << int(Qt::Key_Return) << 0 << true << "KeyBox";
+    QTest::newRow("after a run-out keypad Enter on the restart button restarts")
+        << true << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << "KeyBox";
+    QTest::newRow("after a run-out Alt+E (disabled box) does nothing")
+        << true << int(Qt::Key_E) << alt << false << "BtnEnd";
+    QTest::newRow("before a run-out Alt+F (disabled button) does nothing")
+        << false << int(Qt::Key_F) << alt << true << "KeyBox";
+    QTest::newRow("before a run-out Alt+E goes to the replacement box")
+        << false << int(Qt::Key_E) << alt << true << "ReplaceBox";
+  }
+  void ownKeysWinOverTheMainWindowsMenus() {
+    QFETCH(bool, ranOut);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, areaOnAfter);
+    QFETCH(QString, focusAfter);
+    QTest::keyClicks(Grid(), "1234+1=");
+    const int rows = Doc().LastUsedRow();
+    OpenFind();
+    SetBoxes(QStringLiteral("zzz"), QString());
+    if (ranOut) {
+      Click("BtnSento");
+      QVERIFY(AreaOff());
+    }
+    Find()->activateWindow();
+    QTRY_VERIFY(Find()->isActiveWindow());
+    QWidget* focus = ranOut ? static_cast<QWidget*>(Btn("BtnEnd")) : Find()->SearchBox();
+    QTRY_VERIFY(focus->hasFocus() || focus->isAncestorOf(QApplication::focusWidget()));
+
+    // An Alt+letter twice: a key shared with a menu would reach each in turn.
+    const int presses = modifiers == Qt::AltModifier ? 2 : 1;
+    for (int i = 0; i < presses; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+      QTest::qWait(50);
+      QVERIFY2(!QApplication::activePopupWidget(), "a menu opened");
+    }
+    QCOMPARE(Doc().LastUsedRow(), rows); // no new calculation
+    QCOMPARE(Find()->SearchBox()->currentText(), QString("zzz")); // nothing typed
+    QCOMPARE(Find()->ReplaceBox()->currentText(), QString());
+    QCOMPARE(AreaOn(), areaOnAfter);
+    QWidget* expected = focusAfter == "KeyBox"       ? Find()->SearchBox()
+                        : focusAfter == "ReplaceBox" ? Find()->ReplaceBox()
+                                                     : static_cast<QWidget*>(Btn("BtnEnd"));
+    QTRY_VERIFY(expected->hasFocus() || expected->isAncestorOf(QApplication::focusWidget()));
+  }
+
   void placeIsWrittenOnlyWhenTheUserMovedTheWindow_data() {
     QTest::addColumn<QPoint>("moveBy");
     QTest::newRow("closed where it opened: nothing written") << QPoint(0, 0);
