@@ -2,6 +2,7 @@
 
 #include "core/decimal/decimalsettings.h"
 #include "core/documents/cp932text.h"
+#include "core/platform/fileaccess.h"
 #include "core/platform/messages.h"
 #include "core/tape/tapedocument.h"
 #include "support/filefaults.h"
@@ -16,6 +17,15 @@
 namespace quorvin::test {
 namespace {
 
+
+// A calculation file's first lines followed by bare line breaks, lines in all
+// (a few megabytes for millions of lines).
+QString WriteLines(const QString& path, qint64 lines) {
+  QByteArray bytes = EncodeAnsi(QStringLiteral("<Quorvin作成>,,,\r\n<メモ>,,,\r\n"));
+  bytes.append(QByteArray(lines - 2, '\n'));
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? path : QString();
+}
 
 class CliRecalc : public ::testing::Test {
 protected:
@@ -205,6 +215,9 @@ TEST_F(CliRecalc, ReadsOnlyBoundedRegularFiles) {
       {MakeFifo(dir.filePath("pipe.csv")), " 通常のファイルではありません。"},
       {"/dev/zero", " 通常のファイルではありません。"},
       {MakeSparse(dir.filePath("huge.csv"), qint64(1) << 31),
+       " ファイルが大きすぎます（1 GiB まで）。"},
+      // Small on disk, but each line would cost a row: refused before it is decoded.
+      {WriteLines(dir.filePath("lines.csv"), kMaxFileLines + 1),
        " ファイルが大きすぎます（1 GiB まで）。"},
       {dir.filePath(QFile::decodeName("\xe3\x81.csv")),
        " ファイル名をシステムの文字コードで表せません。"},

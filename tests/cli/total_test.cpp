@@ -1,6 +1,7 @@
 #include "support/clirun.h"
 
 #include "core/documents/cp932text.h"
+#include "core/platform/fileaccess.h"
 #include "support/qtprint.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,25 @@ TEST_F(CliTotal, ReportsProblemsOnStandardErrorAndGoesOn) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "ＣＳＶファイルが有りませんでした。\n");
+}
+
+// A file of more lines than can be held is told about like any unreadable
+// file, and the others are totalled; only the lines read are counted, so a
+// line past the limit is what tips it over.
+TEST_F(CliTotal, FileOfTooManyLinesIsToldAboutAndTheOthersCounted) {
+  Write("m/a.csv", {",　,100,"});
+  QByteArray bytes = EncodeAnsi(QStringLiteral("<Quorvin作成>,,,\r\n<メモ>,,,\r\n"));
+  bytes.append(QByteArray(kMaxFileLines - 1, '\n'));
+  const QString tooMany = Path("m/b.csv");
+  QFile f(tooMany);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+  f.close();
+
+  const CliResult r = RunCli({"total", Path("m")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "　       100 a.csv\n＝       100 1ファイル\n");
+  EXPECT_EQ(r.err, "b.csv ファイルが読めません。ファイルが大きすぎます（1 GiB まで）。\n");
 }
 
 TEST_F(CliTotal, RefusesMissingArguments) {

@@ -92,22 +92,36 @@ QString FieldOne(QStringView line) {
   return view.toString();
 }
 
-// The node of a collected file from its checked lines. tooWide tells that
-// the rows were left out because of the left-memo limit.
-TDcNode BuildFileNode(const QString& name, const std::vector<QStringView>& lines,
-                      const TCalcMarks& marks, bool& tooWide) {
+// The node of a collected file from its decoded text, whose markers were
+// found. The lines are walked as they come, the rows twice (their widths
+// first, then their labels), so that nothing is kept per line but the node
+// itself. tooWide tells that the rows were left out because of the left-memo
+// limit.
+TDcNode BuildFileNode(const QString& name, QStringView text, const TCalcMarks& marks,
+                      bool& tooWide) {
   const int rowCount = int(marks.Decimal - marks.RowHeader - 1);
   TDcNode node;
   node.IsGroup = true;
   node.State = nsFileOn;
   node.Label = name + texts::FileArrow;
   node.Group = TGroupTag{10, 0, rowCount};
-  node.Children.reserve(size_t(marks.RowHeader - marks.Memo - 1 + rowCount + 1));
 
+  TLineCursor cursor(text);
+  QStringView line;
+  qsizetype index = 0;
+  // Moves the cursor to the line of that index (never backwards).
+  auto skipTo = [&](qsizetype target) {
+    for (; index < target; ++index)
+      cursor.Next(line);
+  };
+
+  skipTo(marks.Memo + 1);
   int memoIndex = 0;
-  for (qsizetype i = marks.Memo + 1; i < marks.RowHeader; ++i) {
+  node.Children.reserve(size_t(marks.RowHeader - marks.Memo - 1));
+  for (; index < marks.RowHeader; ++index) {
+    cursor.Next(line);
     TDcNode memo;
-    memo.Label = FieldOne(lines[size_t(i)]);
+    memo.Label = FieldOne(line);
     memo.State = nsNoCheck;
     memo.Row.Kind = TRowKind::rkMemoLine;
     memo.Row.Index = memoIndex++;
@@ -115,42 +129,48 @@ TDcNode BuildFileNode(const QString& name, const std::vector<QStringView>& lines
   }
 
   // Left memo, command, number, right memo, mostly pointing into the text.
-  std::vector<TFieldViews> rows(size_t(std::max(rowCount, 0)));
+  skipTo(marks.RowHeader + 1);
+  const qsizetype rowsStart = cursor.Pos();
+  TFieldViews row;
   TLabelBatch batch;
   batch.ResetWidths(rowCount);
+  int lastNumber = -1;
   for (int r = 0; r < rowCount; ++r) {
-    TFieldViews& row = rows[size_t(r)];
-    SplitViews(lines[size_t(marks.RowHeader + 1 + r)], row.F.data(), row.Own.data(), 4);
+    cursor.Next(line);
+    SplitViews(line, row.F.data(), row.Own.data(), 4);
     batch.MeasureRow(row.F[0], row.F[1], row.F[2]);
+    if (!row.F[2].isEmpty())
+      lastNumber = r;
   }
+  index += rowCount;
   tooWide = batch.LeftWidth() >= texts::kMaxLeftWidth;
   if (!tooWide) {
-    int lastNumber = -1;
+    node.Children.reserve(node.Children.size() + size_t(rowCount) + 1);
+    const qsizetype rowsEnd = cursor.Pos();
+    cursor.Seek(rowsStart);
     for (int r = 0; r < rowCount; ++r) {
-      const TFieldViews& row = rows[size_t(r)];
+      cursor.Next(line);
+      SplitViews(line, row.F.data(), row.Own.data(), 4);
       TDcNode child;
       child.Label = batch.FormatRowLabel(r + 1, row.F[0], row.F[1], row.F[2], row.F[3], child.Row);
-      if (row.F[2].isEmpty()) {
-        child.State = nsNoCheck;
-      } else {
-        child.State = nsRowOff;
-        lastNumber = int(node.Children.size());
+      child.State = row.F[2].isEmpty() ? nsNoCheck : r == lastNumber ? nsRowOn : nsRowOff;
+      if (r == lastNumber) {
+        // The number as the file holds it, not the aligned field.
+        node.Label += u' ';
+        node.Label += row.F[2];
       }
       node.Children.push_back(std::move(child));
     }
-    if (lastNumber >= 0) {
-      node.Children[size_t(lastNumber)].State = nsRowOn;
-      // The number as the file holds it, not the aligned field.
-      node.Label += u' ';
-      node.Label += rows[size_t(lastNumber - memoIndex)].F[2];
-    }
+    cursor.Seek(rowsEnd);
   }
 
   // A decimal marker followed at once by the end marker holds no record: the
   // end marker is not read as one.
   TFieldViews decimal;
-  if (marks.Decimal + 1 < marks.End)
-    SplitViews(lines[size_t(marks.Decimal + 1)], decimal.F.data(), decimal.Own.data(), 2);
+  if (marks.Decimal + 1 < marks.End) {
+    skipTo(marks.Decimal + 2);
+    SplitViews(line, decimal.F.data(), decimal.Own.data(), 2);
+  }
   TDcNode dec;
   dec.Label = texts::DecimalLinePrefix;
   dec.Label += decimal.F[0];
@@ -387,19 +407,18 @@ void Collection::CollectPending() {
         break;
       continue;
     }
-    const QString text = DecodeFileText(bytes);
-    bytes.clear();
-    std::vector<QStringView> lines;
-    SplitLines(text, lines);
+    QString text = DecodeFileText(bytes);
+    bytes = QByteArray(); // its memory back before the nodes are made
     TCalcMarks marks;
-    if (!CheckCalcHeader(lines, marks)) {
+    if (!CheckCalcHeader(text, marks)) {
       if (fail(name + texts::NotCalcFile))
         break;
       continue;
     }
 
     bool tooWide = false;
-    TDcNode node = BuildFileNode(name, lines, marks, tooWide);
+    TDcNode node = BuildFileNode(name, text, marks, tooWide);
+    text = QString();
     node.Key = key;
     if (existing != FCollected.end()) {
       entry.Root = existing->Root;

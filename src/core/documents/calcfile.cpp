@@ -157,6 +157,33 @@ bool CheckCalcHeader(const std::vector<QStringView>& lines, TCalcMarks& marks) {
   return next == expected.size();
 }
 
+bool CheckCalcHeader(QStringView text, TCalcMarks& marks) {
+  marks = TCalcMarks{};
+  // The first ">" of the text decides, as for the lines joined with CR LF: a
+  // line break after it reads as a plain form.
+  const qsizetype gt = text.indexOf(u'>');
+  if (gt < 0)
+    return false;
+  const bool quoted = gt + 1 < text.size() && text[gt + 1] == u'"';
+  const std::array<const QString*, 4> expected = {
+      quoted ? &kMemoMarkerQuoted : &kMemoMarker,
+      quoted ? &kRowHeaderQuoted : &kRowHeader,
+      quoted ? &kDecimalMarkerQuoted : &kDecimalMarker,
+      quoted ? &kEndMarkerQuoted : &kEndMarker,
+  };
+  std::array<qsizetype*, 4> found = {&marks.Memo, &marks.RowHeader, &marks.Decimal, &marks.End};
+  size_t next = 0;
+  TLineCursor cursor(text);
+  QStringView line;
+  for (qsizetype i = 0; next < expected.size() && cursor.Next(line); ++i) {
+    if (line == *expected[next]) {
+      *found[next] = i;
+      ++next;
+    }
+  }
+  return next == expected.size();
+}
+
 int ReadFields(QStringView line, QString* fields, int maxFields) {
   if (!fields)
     maxFields = 0;

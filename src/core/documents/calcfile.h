@@ -32,6 +32,8 @@ struct TCalcMarks {
 // Finds the four markers in order (plain or quoted forms, chosen by the
 // character after the first ">" of the text). True when all four were found.
 bool CheckCalcHeader(const std::vector<QStringView>& lines, TCalcMarks& marks);
+// The same for a whole decoded text, its lines walked one at a time.
+bool CheckCalcHeader(QStringView text, TCalcMarks& marks);
 
 // Splits a line into fields by the reading rule (commas only; a field opening
 // with a double quote runs to its closing quote, "" inside stands for one quote;

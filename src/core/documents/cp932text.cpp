@@ -352,4 +352,19 @@ void SplitLines(QStringView text, std::vector<QStringView>& lines) {
     lines.emplace_back(start, end - start);
 }
 
+bool TLineCursor::Next(QStringView& line) {
+  const qsizetype n = FText.size();
+  if (FPos >= n)
+    return false;
+  const char16_t* const s = FText.utf16();
+  qsizetype p = FPos;
+  while (p < n && s[p] != u'\r' && s[p] != u'\n')
+    ++p;
+  line = FText.sliced(FPos, p - FPos);
+  if (p < n)
+    p += s[p] == u'\r' && p + 1 < n && s[p + 1] == u'\n' ? 2 : 1;
+  FPos = p;
+  return true;
+}
+
 } // namespace quorvin

@@ -30,4 +30,20 @@ int AnsiWidth(QStringView text);
 // empty line; an empty text has no lines. The views point into text.
 void SplitLines(QStringView text, std::vector<QStringView>& lines);
 
+// The same lines one at a time, for a reader that need not hold a view of
+// every line (16 bytes a line, more than a short line's own text).
+class TLineCursor {
+public:
+  explicit TLineCursor(QStringView text) : FText(text) {}
+  // The next line; false after the last.
+  bool Next(QStringView& line);
+  // Where the next line starts, to come back to with Seek.
+  qsizetype Pos() const { return FPos; }
+  void Seek(qsizetype pos) { FPos = pos; }
+
+private:
+  QStringView FText;
+  qsizetype FPos = 0;
+};
+
 } // namespace quorvin

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -172,6 +173,53 @@ private:
 
 } // namespace
 
+qint64 CountTextLines(QByteArrayView bytes, qint64 limit) {
+  qint64 lines = 0;
+  if (bytes.isEmpty())
+    return 0;
+  const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+  if (utf16) {
+    const bool big = bytes[0] == '\xFE';
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 2;
+    const qsizetype units = (bytes.size() - 2) / 2;
+    bool open = false; // characters since the last break
+    for (qsizetype i = 0; i < units && lines <= limit; ++i) {
+      const unsigned c = big ? (p[2 * i] << 8 | p[2 * i + 1]) : (p[2 * i + 1] << 8 | p[2 * i]);
+      if (c == '\n' || c == '\r') {
+        ++lines;
+        open = false;
+        if (c == '\r' && i + 1 < units) {
+          const unsigned next =
+              big ? (p[2 * i + 2] << 8 | p[2 * i + 3]) : (p[2 * i + 3] << 8 | p[2 * i + 2]);
+          i += next == '\n';
+        }
+      } else {
+        open = true;
+      }
+    }
+    // An odd byte at the end still decodes to a character of its own.
+    return lines + ((open || (bytes.size() - 2) % 2 != 0) ? 1 : 0);
+  }
+  // Neither CP932 nor UTF-8 uses these bytes inside a character. Every LF
+  // ends a line, so does every CR not followed by one.
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  for (const char* p = begin; lines <= limit; ++p, ++lines) {
+    p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    if (!p)
+      break;
+  }
+  for (const char* p = begin; lines <= limit; ++p) {
+    p = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
+    if (!p)
+      break;
+    lines += p + 1 == end || p[1] != '\n';
+  }
+  if (end[-1] != '\n' && end[-1] != '\r')
+    ++lines;
+  return lines;
+}
+
 QString FileFaultText(const TFileResult& result) {
   switch (result.Fault) {
   case TFileFault::ffNone: return {};
@@ -255,13 +303,21 @@ TFileResult ReadOpenFile(int fd, QByteArray& out) {
       return Fail(TFileFault::ffSystem, err);
     }
     if (n == 0)
-      return {};
+      break;
     if (out.size() + n > kMaxFileBytes) {
       out.clear();
       return Fail(TFileFault::ffTooLarge);
     }
     out.append(buffer, n);
   }
+  // Counted before anything is decoded: the decoded text alone takes twice
+  // the bytes, and each line more again.
+  if (CountTextLines(out) > kMaxFileLines) {
+    out.clear();
+    out.squeeze();
+    return Fail(TFileFault::ffTooLarge);
+  }
+  return {};
 }
 
 TFileResult ReadFile(const QString& path, QByteArray& out) {

@@ -7,6 +7,7 @@
 // word the messages.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace quorvin {
@@ -38,6 +39,19 @@ struct TFileResult {
 // anything larger is not one of ours, and reading it could exhaust memory.
 inline constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
+// The bytes alone do not bound what a file costs once it is read: each line
+// becomes a row with its text, fields and label, some 150 to 400 bytes in all,
+// so a gigabyte of bare line breaks would need hundreds of gigabytes. Eight
+// million lines (eight times the largest tapes measured) stay within about
+// 1.5 GB on the tape and less in the data center.
+inline constexpr qint64 kMaxFileLines = 8'000'000;
+
+// The lines of a text file as the program splits them (CR LF, a lone CR and a
+// lone LF each end a line; a break at the very end makes no extra line),
+// counted in 16-bit units after a UTF-16 byte-order mark and in bytes
+// otherwise. Counting stops once the count passes limit.
+qint64 CountTextLines(QByteArrayView bytes, qint64 limit = kMaxFileLines);
+
 // What went wrong, in the user's words: the system's own text for ffSystem, a
 // short sentence of ours for the other faults. Empty for ffNone.
 QString FileFaultText(const TFileResult& result);
@@ -49,11 +63,13 @@ QString FileFaultText(const TFileResult& result);
 // Returns the descriptor, or -1 with result set.
 int OpenRegularFile(const QString& path, bool forWriting, TFileResult& result);
 
-// Reads an open regular file from its start to its end, at most kMaxFileBytes.
+// Reads an open regular file from its start to its end, at most kMaxFileBytes
+// and kMaxFileLines lines (ffTooLarge beyond either).
 TFileResult ReadOpenFile(int fd, QByteArray& out);
 
 // Reads the whole file at path without holding it: for looking at a file that a
-// window may hold. Refuses what is not a regular file of at most kMaxFileBytes.
+// window may hold. Refuses what is not a regular file of at most kMaxFileBytes
+// and kMaxFileLines lines.
 TFileResult ReadFile(const QString& path, QByteArray& out);
 
 // Replaces the file at path with bytes, or creates it. A symbolic link is

@@ -641,8 +641,11 @@ void MainWindow::ReadSettings() {
   const int cw = FGrid->CharWidth();
   const int defaultWidths[] = {(69 * cw + 4) / 8, 30 * cw + 1, (60 * cw + 4) / 8};
   const int wider = defaultWidths[0] + defaultWidths[1] + defaultWidths[2] - (69 + 241 + 60);
-  resize(store->ReadInteger(fa, "A_W", kDesignClientWidth + std::max(wider, 0)),
-         store->ReadInteger(fa, "A_H", kDesignClientHeight));
+  // Never smaller than the window can be laid out in: a stored size below
+  // that would grow after it was fitted to the screen, past its edge.
+  resize(QSize(store->ReadInteger(fa, "A_W", kDesignClientWidth + std::max(wider, 0)),
+               store->ReadInteger(fa, "A_H", kDesignClientHeight))
+             .expandedTo(minimumSizeHint()));
   move(store->ReadInteger(fa, "A_L", 20), store->ReadInteger(fa, "A_T", 20));
   FitToWorkArea(this);
   FSplitter->setSizes({store->ReadInteger(fa, "A_MH", 37), 400});

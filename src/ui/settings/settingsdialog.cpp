@@ -190,6 +190,14 @@ SettingsDialog::SettingsDialog(MainWindow& main, DecimalSettings& decimal, Input
 
 SettingsDialog::~SettingsDialog() = default;
 
+QString texts::SettingsNotSaved(const QString& file) {
+  return QStringLiteral("設定を保存できませんでした。窓の位置と大きさ、文字、小数の処理などは、"
+                        "次の起動では今の設定になりません。\r\n\r\n") +
+         file +
+         QStringLiteral("\r\n\r\nこのファイルとそのフォルダに書き込めるか"
+                        "（読み取り専用でないか、ディスクに空きがあるか）確かめてください。");
+}
+
 // ---- Building ------------------------------------------------------------------------
 
 void SettingsDialog::BuildPages() {
@@ -421,7 +429,13 @@ void SettingsDialog::WriteSettings() {
       store->WriteBool(fa, QStringLiteral("CB%1V").arg(d), !bars[d]->isHidden());
     }
     store->WriteBool(fa, "SBV", !FMain.statusBar()->isHidden());
-    store->Sync();
+    // Everything the windows keep goes into this one store: when it cannot be
+    // written, the next start has none of it, which the user should know.
+    if (!store->Sync() && !FToldNotSaved) {
+      FToldNotSaved = true;
+      FMessages.ShowMsg({TMsgKind::mkError, texts::SettingsNotSaved(store->FileName()),
+                         kHelpPages[0], mbOK | mbHelp});
+    }
   }
   NumLockAtExit(*FNumLock, FNumLockOffExit);
 }

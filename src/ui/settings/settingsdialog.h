@@ -118,6 +118,7 @@ private:
   std::unique_ptr<NumLockKey> FNumLock;
   std::unique_ptr<DecimalPage> FDecimalPage;
   bool FStartedWell = true;
+  bool FToldNotSaved = false;
 
   int FOffsetLeft = 60;
   int FOffsetTop = 60;
@@ -138,5 +139,10 @@ private:
   std::vector<TBarNode> FBarMarks;
   std::array<QCheckBox*, 3> FOptionBoxes{}; // Num Lock on, Num Lock off, close warning
 };
+
+namespace texts {
+// Told at the end when the settings could not be written.
+QString SettingsNotSaved(const QString& file);
+} // namespace texts
 
 } // namespace quorvin

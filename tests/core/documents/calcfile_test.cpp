@@ -187,6 +187,20 @@ TEST_P(CheckCalcHeaderTest, FindsTheFourMarkers) {
     EXPECT_EQ(marks.Decimal, c.marks.Decimal);
     EXPECT_EQ(marks.End, c.marks.End);
   }
+  // The whole text, its lines walked one at a time, with each kind of break.
+  for (const QString& brk : {u"\r\n"_qs, u"\n"_qs, u"\r"_qs}) {
+    QString text;
+    for (const QString& line : c.lines)
+      text += line + brk;
+    TCalcMarks fromText{7, 7, 7, 7};
+    EXPECT_EQ(CheckCalcHeader(QStringView(text), fromText), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(fromText.Memo, c.marks.Memo);
+      EXPECT_EQ(fromText.RowHeader, c.marks.RowHeader);
+      EXPECT_EQ(fromText.Decimal, c.marks.Decimal);
+      EXPECT_EQ(fromText.End, c.marks.End);
+    }
+  }
 }
 
 const QString T = u"<Quorvin作成>,,,"_qs;

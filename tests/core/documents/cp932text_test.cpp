@@ -230,6 +230,24 @@ TEST_P(SplitLinesTest, Splits) {
   for (QStringView line : lines)
     got.push_back(line.toString());
   EXPECT_EQ(got, c.lines);
+
+  // One line at a time, the same lines; and again from a remembered place.
+  TLineCursor cursor(c.text);
+  std::vector<QString> walked;
+  QStringView line;
+  qsizetype second = -1;
+  while (cursor.Next(line)) {
+    walked.push_back(line.toString());
+    if (walked.size() == 1)
+      second = cursor.Pos();
+  }
+  EXPECT_EQ(walked, c.lines);
+  EXPECT_FALSE(cursor.Next(line));
+  if (c.lines.size() > 1) {
+    cursor.Seek(second);
+    ASSERT_TRUE(cursor.Next(line));
+    EXPECT_EQ(line.toString(), c.lines[1]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -103,6 +103,64 @@ TEST_F(FileAccess, ReadsARegularFileAndOneBehindALink) {
   EXPECT_EQ(ProbeFileFree(MakeSparse(Path("limit.csv"), kMaxFileBytes)).Fault, TFileFault::ffNone);
 }
 
+// Lines are counted as the reader splits them, before anything is decoded.
+TEST(CountTextLines, CountsLinesAsTheyAreSplit) {
+  struct Case {
+    const char* rule;
+    QByteArray bytes;
+    qint64 lines;
+  };
+  const auto utf16 = [](const char16_t* text, bool big) {
+    QByteArray out = big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const char16_t* p = text; *p; ++p) {
+      const char hi = char(*p >> 8), lo = char(*p & 0xFF);
+      out.append(big ? hi : lo).append(big ? lo : hi);
+    }
+    return out;
+  };
+  const Case table[] = {
+      {"empty", "", 0},
+      {"one line without a break", "a", 1},
+      {"a break at the very end makes no line", "a\r\n", 1},
+      {"CR LF, lone CR and lone LF", "a\r\nb\rc\nd", 4},
+      {"empty lines", "\n\n\r\r\n", 4},
+      {"CR at the end", "a\rb\r", 2},
+      {"UTF-8 mark", "\xEF\xBB\xBF" "a\nb\n", 2},
+      {"CP932 two-byte characters", "\x82\xA0,\x83\x5C\r\n\x95\x5C", 2},
+      {"UTF-16 LE", utf16(u"a\r\nb\rc\nd", false), 4},
+      {"UTF-16 BE", utf16(u"\r\n\r\nx\n", true), 3},
+      {"UTF-16 unit holding 0A bytes is no break", utf16(u"\u0A0A\u0D0D", false), 1},
+  };
+  for (const Case& c : table)
+    EXPECT_EQ(CountTextLines(c.bytes), c.lines) << c.rule;
+}
+
+// A file within the byte limit but of more lines than a reader can hold is
+// refused as too large before it is decoded; one at the line limit is read.
+TEST_F(FileAccess, ReadRefusesMoreLinesThanTheLimit) {
+  struct Case {
+    const char* rule;
+    QByteArray bytes;
+    TFileFault fault;
+  };
+  const QByteArray atLimit(kMaxFileLines, '\n');
+  const Case table[] = {
+      {"line breaks at the limit", atLimit, TFileFault::ffNone},
+      {"one line more", atLimit + "x", TFileFault::ffTooLarge},
+      {"lone CRs past the limit", QByteArray(kMaxFileLines + 1, '\r'), TFileFault::ffTooLarge},
+      {"CR LF at the limit", QByteArray("\r\n").repeated(kMaxFileLines), TFileFault::ffNone},
+  };
+  for (const Case& c : table) {
+    const QString path = Write("lines.csv", c.bytes);
+    QByteArray read("old");
+    EXPECT_EQ(ReadFile(path, read).Fault, c.fault) << c.rule;
+    EXPECT_EQ(read.size(), c.fault == TFileFault::ffNone ? c.bytes.size() : 0) << c.rule;
+    DocFile held;
+    ASSERT_TRUE(held.Open(path)) << c.rule;
+    EXPECT_EQ(held.ReadAll(read).Fault, c.fault) << c.rule;
+  }
+}
+
 TEST_F(FileAccess, ReadOnlyFileMayBeReadButNotHeld) {
   if (::geteuid() == 0)
     GTEST_SKIP() << "the superuser may write any file";

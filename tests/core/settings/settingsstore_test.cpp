@@ -48,6 +48,99 @@ TEST_F(SettingsStoreTest, IntegersReadFromTextOnlyWhenDecimal) {
   EXPECT_EQ(store.ReadInteger(QStringLiteral("nosection"), QStringLiteral("plain"), -1), -1);
 }
 
+// Every integer the program keeps, read back from extreme and broken values:
+// each is brought into the range it can be used in, and text that is no
+// number still gives the default.
+TEST_F(SettingsStoreTest, EveryIntegerKeyIsKeptInItsRange) {
+  struct Range {
+    QStringList keys;
+    int low, high; // what INT_MIN and -1, and INT_MAX, read as
+    int minusOne;
+  };
+  QStringList bars, masks;
+  for (int d = 0; d <= 6; ++d) {
+    bars << QStringLiteral("CB%1W").arg(d);
+    masks << QStringLiteral("CB%1S").arg(d);
+  }
+  const Range table[] = {
+      {{"A_L", "A_T", "Set_L", "Set_T", "P_L", "P_T", "KB_L", "KB_T", "Fi_L", "Fi_T", "Nd_L",
+        "Nd_T"},
+       -32768,
+       32767,
+       -1},
+      {QStringList{"A_W", "A_H", "A_MH", "GGCW1", "GGCW2", "GGCW3", "Set_W", "Set_H", "P_W", "P_H",
+                   "KB_W", "KB_H", "Nd_W", "Nd_H", "Nd_KH"} +
+           bars,
+       0, 32767, 0},
+      {{"FontSz"}, 6, 72, 6},
+      {{"PBH"}, 16, 120, 16},
+      {{"P_J"}, 100, 10000, 100},
+      {{"Nd_FS"}, 8, 16, 8},
+  };
+  constexpr int kDefault = 555;
+  const auto writeAll = [&](const QString& value) {
+    QByteArray ini = "[fA]\n";
+    for (const Range& r : table)
+      for (const QString& key : r.keys)
+        ini += key.toLatin1() + '=' + value.toUtf8() + '\n';
+    for (const QString& key : masks)
+      ini += key.toLatin1() + '=' + value.toUtf8() + '\n';
+    WriteRawIni(ini);
+  };
+  for (const QString value : {"2147483647", "-2147483648", "-1", "garbage", "99999999999"}) {
+    writeAll(value);
+    const SettingsStore store(Ini());
+    for (const Range& r : table) {
+      for (const QString& key : r.keys) {
+        int expected = kDefault;
+        if (value == u"2147483647")
+          expected = r.high;
+        else if (value == u"-2147483648")
+          expected = r.low;
+        else if (value == u"-1")
+          expected = r.minusOne;
+        EXPECT_EQ(store.ReadInteger(kFA, key, kDefault), expected)
+            << key.toStdString() << "=" << value.toStdString();
+      }
+    }
+    // A tool bar's button mask keeps its sixteen bits.
+    const int mask = value == u"2147483647" || value == u"-1" ? 0xFFFF
+                     : value == u"-2147483648"                ? 0
+                                                              : kDefault;
+    for (const QString& key : masks)
+      EXPECT_EQ(store.ReadInteger(kFA, key, kDefault), mask)
+          << key.toStdString() << "=" << value.toStdString();
+  }
+
+  // Values inside the range are read as they are; keys that are no integer
+  // of the program's, and other sections, are not touched.
+  WriteRawIni("[fA]\nA_L=-300\nA_W=800\nFontSz=13\nP_J=1105\nCB3S=5\nHC=2147483647\n"
+              "Other=2147483647\n[MRU]\nA_L=2147483647\n");
+  const SettingsStore store(Ini());
+  EXPECT_EQ(store.ReadInteger(kFA, "A_L", 0), -300);
+  EXPECT_EQ(store.ReadInteger(kFA, "A_W", 0), 800);
+  EXPECT_EQ(store.ReadInteger(kFA, "FontSz", 0), 13);
+  EXPECT_EQ(store.ReadInteger(kFA, "P_J", 0), 1105);
+  EXPECT_EQ(store.ReadInteger(kFA, "CB3S", 0), 5);
+  EXPECT_TRUE(store.ReadBool(kFA, "HC", false));
+  EXPECT_EQ(store.ReadInteger(kFA, "Other", 0), INT_MAX);
+  EXPECT_EQ(store.ReadInteger(kMRU, "A_L", 0), INT_MAX);
+}
+
+// Settings that cannot be written are told, not lost without a word: the
+// store's folder is a regular file here (no account, not even the superuser,
+// can make a folder in its place).
+TEST_F(SettingsStoreTest, SyncTellsWhetherTheValuesWereWritten) {
+  SettingsStore good(Ini());
+  good.WriteInteger(kFA, "A_L", 5);
+  EXPECT_TRUE(good.Sync());
+
+  WriteRawIni("not a folder");
+  SettingsStore bad(Ini() + QStringLiteral("/Quorvin.ini"));
+  bad.WriteInteger(kFA, "A_L", 5);
+  EXPECT_FALSE(bad.Sync());
+}
+
 TEST_F(SettingsStoreTest, BooleansAreNonZeroIntegers) {
   WriteRawIni("[fA]\nzero=0\none=1\ntwo=2\nminus=-1\nword=yes\nqt=true\n");
   const SettingsStore store(Ini());

@@ -241,6 +241,54 @@ private slots:
     QVERIFY(store.ReadInteger("fA", "Set_W", 10) != 10);
   }
 
+  // A store edited by hand or left by a faulty copy: the window still opens
+  // inside the screen's work area, whatever its position and size say.
+  void extremePositionsAndSizesStillOpenOnScreen_data() {
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("largest") << "2147483647"
+                             << "2147483647"
+                             << "2147483647";
+    QTest::newRow("smallest") << "-2147483648"
+                              << "-2147483648"
+                              << "-2147483648";
+    QTest::newRow("left largest, top smallest") << "2147483647"
+                                                << "-2147483648"
+                                                << "-1";
+    QTest::newRow("garbage") << "x"
+                             << "1e9"
+                             << "0x7fffffff";
+  }
+  void extremePositionsAndSizesStillOpenOnScreen() {
+    QFETCH(QString, left);
+    QFETCH(QString, top);
+    QFETCH(QString, size);
+    FWin->close();
+    FWin.reset();
+    {
+      QFile ini(FDir.filePath("settings.ini"));
+      QVERIFY(ini.open(QIODevice::WriteOnly));
+      ini.write(
+          QStringLiteral("[fA]\nA_L=%1\nA_T=%2\nA_W=%3\nA_H=%3\n").arg(left, top, size).toLatin1());
+    }
+    NewWindow();
+    const QRect area = FWin->screen()->availableGeometry();
+    const QRect g = FWin->geometry();
+    // The window system may add its frame around a window that fills the
+    // area: the window's corner and size are what the fitting decides.
+    QVERIFY2(area.contains(g.topLeft()) && g.width() <= area.width() && g.height() <= area.height(),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
+                            .arg(g.x())
+                            .arg(g.y())
+                            .arg(g.width())
+                            .arg(g.height())
+                            .arg(area.x())
+                            .arg(area.y())
+                            .arg(area.width())
+                            .arg(area.height())));
+  }
+
   // A memo being typed in the grid or the memo pane is text entry, marks the
   // document at its first change, and every path that writes or closes the
   // tape takes the typed text over first.

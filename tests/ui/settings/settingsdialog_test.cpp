@@ -299,6 +299,32 @@ private slots:
     QVERIFY(store.ReadInteger("fA", "Set_W", 10) != 10);
   }
 
+  // Settings that cannot be written are told about once at the end, naming
+  // the file; the program still closes. The store's folder is a regular file
+  // here: no account, not even the superuser, can write under it.
+  void settingsThatCannotBeWrittenAreToldOnce() {
+    FWin.reset();
+    QFile blocker(FDir.filePath("blocked"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString ini = FDir.filePath("blocked/settings.ini");
+    FDecimal = std::make_unique<DecimalSettings>(FQuiet);
+    TMainWindowEnv env = Env();
+    env.OpenSettings = [ini] { return std::make_unique<SettingsStore>(ini); };
+    FWin = std::make_unique<MainWindow>(*FDecimal, env);
+    FWin->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FWin.get()));
+    FShown.clear();
+    QVERIFY(FWin->close());
+    QCOMPARE(FShown, QStringList{texts::SettingsNotSaved(ini)});
+
+    // Where the settings can be written, nothing is said.
+    NewWindow();
+    FShown.clear();
+    QVERIFY(FWin->close());
+    QCOMPARE(FShown, QStringList());
+  }
+
   void numLockIsSwitchedAsTheOptionsSay() {
     struct FakeKey : NumLockKey {
       TNumLock* State_;
