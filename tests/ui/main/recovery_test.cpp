@@ -86,10 +86,11 @@ private slots:
     QTest::keyClick(Grid(), Qt::Key_Left);
     QCOMPARE(Doc().CurCol(), 1);
     const int row = Doc().CurRow();
-    QTest::keyClicks(Grid(), "taxi");
+    QTest::keyClick(Grid(), 't'); // opens the cell's editor
     QTRY_VERIFY(Grid()->GridEditorFocused());
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor);
+    QTest::keyClicks(editor, "axi");
     editor->setCursorPosition(2);
     QTRY_VERIFY(CopyBytes().contains("taxi,"));
     QVERIFY(Grid()->GridEditorFocused());
