@@ -30,8 +30,8 @@ struct TRecoveryOutcome {
   int Restored = 0;       // calculation groups put into the trash
   QStringList Unreadable; // copies left where they are: "name（reason）"
   QString Folder;
-  QStringList UnreadablePaths;
-  QString Problem; // why the folder cannot keep copies; empty when it can
+  QStringList UnreadablePaths{};
+  QString Problem{}; // why the folder cannot keep copies; empty when it can
 };
 
 // Reads one copy into a calculation group; ReadCopy unless a test says otherwise.

@@ -226,16 +226,20 @@ void RecoveryStore::RemoveDeadTemporaries() const {
 TFileResult RecoveryStore::Write(const QByteArray& bytes, const TCopyInfo& info) {
   if (!Active())
     return {TFileFault::ffSystem, ENOLCK};
-  TFileResult result = ReplaceFile(CopyPath(), bytes);
-  if (!result)
-    return result;
-  FHasCopy = true;
+  // The side file first: whoever sees the new copy (a reader on another
+  // thread, the next start) finds what it was beside it.
   QJsonObject side;
   side.insert(QStringLiteral("name"), info.FileName);
   side.insert(QStringLiteral("written"), info.Written.toUTC().toString(Qt::ISODateWithMs));
   side.insert(QStringLiteral("pos"), info.PosCode);
   side.insert(QStringLiteral("top"), info.TopRow);
-  return ReplaceFile(InfoPathOf(CopyPath()), QJsonDocument(side).toJson());
+  TFileResult result = ReplaceFile(InfoPathOf(CopyPath()), QJsonDocument(side).toJson());
+  if (!result)
+    return result;
+  result = ReplaceFile(CopyPath(), bytes);
+  if (result)
+    FHasCopy = true;
+  return result;
 }
 
 void RecoveryStore::Remove() {

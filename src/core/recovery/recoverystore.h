@@ -49,7 +49,7 @@ public:
   QString CopyPath() const;
   bool HasCopy() const { return FHasCopy; }
 
-  // Replaces this copy's emergency copy atomically, the side file after it.
+  // Replaces this copy's emergency copy atomically, the side file before it.
   TFileResult Write(const QByteArray& bytes, const TCopyInfo& info);
   // Removes this copy's own emergency copy (not the adopted ones).
   void Remove();
