@@ -50,6 +50,7 @@ protected:
   QString FRecoveryFolder;
   int FRecoveryCases = 0;
   int FRecoveryDelay = RecoveryKeeper::kDefaultDelay;
+  int FRecoveryLongestWait = RecoveryKeeper::kLongestWait;
 
   TMainWindowEnv Env() {
     TMainWindowEnv env;
@@ -78,6 +79,7 @@ protected:
       FRecoveryFolder = FDir.filePath(QStringLiteral("recovery"));
     env.RecoveryFolder = FRecoveryFolder;
     env.RecoveryDelay = FRecoveryDelay;
+    env.RecoveryLongestWait = FRecoveryLongestWait;
     return env;
   }
   void NewWindow() {

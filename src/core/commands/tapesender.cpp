@@ -300,6 +300,10 @@ bool TapeSender::DInpFile(const TDcNode& group) {
     FDoc.PrepareTape(LastRowOf(group));
     WriteAllRows(group);
     FDoc.FinishTapeLoad(QStringLiteral("*AC"));
+    // A recovered copy of a named file goes back under that name, still
+    // changed and without holding the file: saving asks before writing there.
+    if (!group.Group.FileName.isEmpty())
+      FDoc.SetFileName(group.Group.FileName);
     RestoreView(group.Group);
     return true;
   }

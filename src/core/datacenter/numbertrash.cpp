@@ -59,6 +59,7 @@ void NumberTrash::PushAC(const TTrashCalc& calc) {
   group.Group.TopRow = calc.TopRow;
   group.Group.RowCount = calc.RowCount;
   group.Group.Note = calc.Note;
+  group.Group.FileName = calc.FileName;
   group.Children.reserve(size_t(calc.MemoLines.size()) + calc.Rows.size());
   for (qsizetype i = 0; i < calc.MemoLines.size(); ++i) {
     TDcNode line;

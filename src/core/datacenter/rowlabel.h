@@ -47,6 +47,7 @@ struct TGroupTag {
   int TopRow = 0;
   int RowCount = 0;
   QString Note{}; // a trash group's TTrashCalc::Note
+  QString FileName{}; // a trash group's TTrashCalc::FileName
 };
 
 // A row taken apart: what goes back into the tape.

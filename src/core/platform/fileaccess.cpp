@@ -371,8 +371,9 @@ TFileResult ReplaceFile(const QString& path, const QByteArray& bytes, DocFile* o
       // Only the superuser may give files away; the writer owns the new file.
     }
   }
-  if (keep)
-    ::flock(fd, LOCK_SH); // a fresh file no one else knows: never refused
+  // Held while it is written: a start-up scan that finds it takes it for a
+  // left-over of a killed writer only when no one holds it.
+  ::flock(fd, LOCK_SH); // a fresh file no one else knows: never refused
   result = WriteAll(fd, bytes);
   // On disk before it replaces the old file: after a power cut the name holds
   // the old bytes or the new ones, never an empty file.

@@ -35,6 +35,9 @@ struct TTrashCalc {
   // What the calculation was, shown after the group's row count; empty for
   // one cleared by new calculation.
   QString Note{};
+  // The file an emergency copy was made of: putting the group back names the
+  // tape after it again (saving asks before it writes there). Empty otherwise.
+  QString FileName{};
 };
 
 class TrashIntake {

@@ -7,6 +7,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <exception>
+#include <new>
+
 namespace quorvin {
 
 namespace {
@@ -40,11 +44,23 @@ void CheckPosition(TTrashCalc& calc) {
 QString texts::RecoveredCalcs(int count) {
   return QStringLiteral("前回正しく終了しなかったときの、保存していない計算を%1件、"
                         "データセンターのゴミ箱に移しました。\n"
+                        "ゴミ箱は 編集 → 元に戻す、または Ctrl+Z で開きます。\n"
                         "ゴミ箱でその計算を選んで「全体を戻す」を押すと、表に戻せます。")
       .arg(count);
 }
 
+QString texts::RecoveryUnusable(const QString& folder, const QString& problem) {
+  return QStringLiteral("控えのフォルダが使えないため、保存していない表を守れません"
+                        "（異常終了すると失われます）。こまめに保存してください。\n%1\n（%2）")
+      .arg(folder, problem);
+}
+
 bool ReadCopy(const QString& path, const TCopyInfo& info, TTrashCalc& calc, QString& reason) {
+  const QFileInfo file(path);
+  if (file.size() > kMaxFileBytes) {
+    reason = QStringLiteral("大きすぎます");
+    return false;
+  }
   // A tape of its own, as the batch tool reads files: the copy's rounding
   // rules as they stand, messages kept instead of shown.
   MessageRecorder messages;
@@ -74,22 +90,39 @@ bool ReadCopy(const QString& path, const TCopyInfo& info, TTrashCalc& calc, QStr
   calc.TopRow = info.TopRow;
   CheckPosition(calc);
   calc.Note = NoteOf(info);
+  calc.FileName = info.FileName;
   return true;
 }
 
-TRecoveryOutcome RecoverAbandoned(RecoveryStore& store, TrashIntake& trash) {
+TRecoveryOutcome RecoverAbandoned(RecoveryStore& store, TrashIntake& trash,
+                                  const TCopyReader& reader) {
   TRecoveryOutcome outcome;
   outcome.Folder = store.Folder();
+  outcome.Problem = store.Problem();
   for (const QString& path : store.FindAbandoned()) {
     TCopyInfo info;
     RecoveryStore::ReadInfo(path, info);
     TTrashCalc calc;
     QString reason;
     // Read before it is taken over: a copy that cannot be read keeps its name
-    // and is never removed by this copy's clean exit.
-    if (!ReadCopy(path, info, calc, reason)) {
-      if (QFileInfo::exists(path)) // else another starting copy took it
+    // and is never removed by this copy's clean exit. Whatever reading does
+    // (a copy too large to hold throws), the start goes on.
+    bool read = false;
+    try {
+      read = reader(path, info, calc, reason);
+    } catch (const std::bad_alloc&) {
+      reason = QStringLiteral("大きすぎて読み込めません");
+    } catch (const std::exception& e) {
+      reason = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+      reason = QStringLiteral("読み込めません");
+    }
+    if (!read) {
+      calc = TTrashCalc{};           // what a failed read left behind goes now
+      if (QFileInfo::exists(path)) { // else another starting copy took it
         outcome.Unreadable << QFileInfo(path).fileName() + u'（' + reason + u'）';
+        outcome.UnreadablePaths << path;
+      }
       continue;
     }
     if (store.Adopt(path).isEmpty())
@@ -106,53 +139,83 @@ TRecoveryOutcome RecoverAbandoned(RecoveryStore& store, TrashIntake& trash) {
 }
 
 std::optional<TMsgRecord> RecoveryMessage(const TRecoveryOutcome& outcome) {
-  if (outcome.Restored == 0 && outcome.Unreadable.isEmpty())
+  if (outcome.Restored == 0 && outcome.Unreadable.isEmpty() && outcome.Problem.isEmpty())
     return std::nullopt;
   QStringList parts;
+  if (!outcome.Problem.isEmpty())
+    parts << texts::RecoveryUnusable(outcome.Folder, outcome.Problem);
   if (outcome.Restored > 0)
     parts << texts::RecoveredCalcs(outcome.Restored);
   if (!outcome.Unreadable.isEmpty())
     parts << texts::RecoveryUnreadable + u'\n' + outcome.Folder + u'\n' +
-                 outcome.Unreadable.join(u'\n');
-  return TMsgRecord{TMsgKind::mkInformation, parts.join(QStringLiteral("\n\n")), kHelpRecovery,
-                    mbOK | mbHelp};
+                 outcome.Unreadable.join(u'\n') + u'\n' + texts::RecoverySetAside;
+  if (!outcome.Unreadable.isEmpty())
+    return TMsgRecord{TMsgKind::mkConfirmation, parts.join(QStringLiteral("\n\n")), kHelpRecovery,
+                      mbYes | mbNo | mbHelp};
+  return TMsgRecord{outcome.Problem.isEmpty() ? TMsgKind::mkInformation : TMsgKind::mkError,
+                    parts.join(QStringLiteral("\n\n")), kHelpRecovery, mbOK | mbHelp};
 }
 
 RecoveryKeeper::RecoveryKeeper(TapeDocument& doc, const QString& folder, int delayMs,
-                               QObject* parent)
+                               QObject* parent, int longestWaitMs)
     : QObject(parent), FDoc(doc),
-      FStore(folder.isEmpty() ? RecoveryStore::StandardFolder() : folder) {
+      FStore(folder.isEmpty() ? RecoveryStore::StandardFolder() : folder), FDelay(delayMs),
+      FLongestWait(longestWaitMs) {
   FTimer.setSingleShot(true);
-  FTimer.setInterval(delayMs);
-  connect(&FTimer, &QTimer::timeout, this, &RecoveryKeeper::Flush);
+  connect(&FTimer, &QTimer::timeout, this, &RecoveryKeeper::StartWrite);
   // Cells, the memo pane and the document state: whatever a save would write.
   connect(&FDoc, &TapeDocument::cellsChanged, this, &RecoveryKeeper::Changed);
   connect(&FDoc, &TapeDocument::memoPaneChanged, this, &RecoveryKeeper::Changed);
   connect(&FDoc, &TapeDocument::titleChanged, this, &RecoveryKeeper::Changed);
 }
 
-RecoveryKeeper::~RecoveryKeeper() = default;
+RecoveryKeeper::~RecoveryKeeper() {
+  WaitForWriter();
+}
 
 std::optional<TMsgRecord> RecoveryKeeper::RecoverInto(TrashIntake& trash) {
-  return RecoveryMessage(RecoverAbandoned(FStore, trash));
+  const TRecoveryOutcome outcome = RecoverAbandoned(FStore, trash);
+  FUnreadable = outcome.UnreadablePaths;
+  return RecoveryMessage(outcome);
+}
+
+void RecoveryKeeper::SetAsideUnreadable() {
+  for (const QString& path : std::as_const(FUnreadable))
+    FStore.SetAside(path);
+  FUnreadable.clear();
 }
 
 void RecoveryKeeper::Changed() {
   if (FDoc.Unsaved()) {
-    FTimer.start();
+    // The delay starts again with every change, but never runs past the
+    // longest wait counted from the first change the copy does not hold.
+    if (!FFirstChange.isValid())
+      FFirstChange.start();
+    const qint64 left = FLongestWait - FFirstChange.elapsed();
+    FTimer.start(int(std::clamp<qint64>(left, 0, FDelay)));
   } else {
     // Saved, cleared or opened: the file or nothing holds the tape now.
     FTimer.stop();
+    FFirstChange.invalidate();
+    WaitForWriter();
+    FWriteAgain = false;
     FStore.Remove();
   }
 }
 
-void RecoveryKeeper::Flush() {
+void RecoveryKeeper::StartWrite() {
   FTimer.stop();
   if (!FDoc.Unsaved()) {
+    FFirstChange.invalidate();
+    WaitForWriter();
     FStore.Remove();
     return;
   }
+  if (Writing()) {
+    FWriteAgain = true; // the writer takes the newer tape when it is done
+    return;
+  }
+  FFirstChange.invalidate();
   TCopyInfo info;
   if (FDoc.FileName() != texts::Untitled)
     info.FileName = FDoc.FileName();
@@ -162,12 +225,49 @@ void RecoveryKeeper::Flush() {
   CellEditing::TakePosition(FDoc, position);
   info.PosCode = position.PosCode;
   info.TopRow = position.TopRow;
-  // A copy that cannot be written leaves the last one; the next change tries again.
-  FStore.Write(FDoc.CalcFileSnapshot(), info);
+  // The bytes are taken here, where the tape cannot change under them; the
+  // file and its flush to disk go on in the background while the user types.
+  TPendingCell pending;
+  const bool editing = FPendingCell && FPendingCell(pending);
+  QByteArray bytes = FDoc.CalcFileSnapshot(editing ? &pending : nullptr);
+  const int generation = ++FGeneration;
+  FWriter = std::thread([this, bytes = std::move(bytes), info, generation] {
+    // A copy that cannot be written leaves the last one; the next change tries again.
+    FStore.Write(bytes, info);
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+          if (generation == FGeneration) // else a later write is under way
+            WriterDone();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void RecoveryKeeper::WriterDone() {
+  WaitForWriter();
+  if (FWriteAgain) {
+    FWriteAgain = false;
+    StartWrite();
+  }
+}
+
+void RecoveryKeeper::WaitForWriter() {
+  if (FWriter.joinable())
+    FWriter.join();
+}
+
+void RecoveryKeeper::Flush() {
+  WaitForWriter();
+  FWriteAgain = false;
+  StartWrite();
+  WaitForWriter();
 }
 
 void RecoveryKeeper::CleanExit() {
   FTimer.stop();
+  WaitForWriter();
+  FWriteAgain = false;
   FStore.RemoveAll();
 }
 

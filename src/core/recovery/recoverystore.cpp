@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -106,20 +107,41 @@ bool OwnerRuns(const QString& lockPath) {
 } // namespace
 
 RecoveryStore::RecoveryStore(const QString& folder) : FId(MakeId()) {
-  if (folder.isEmpty())
+  if (folder.isEmpty()) {
+    FProblem = QStringLiteral("保存先のフォルダが分かりません");
     return;
+  }
   FFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
   const QByteArray native = Native(FFolder);
-  if (!QDir().mkpath(QFileInfo(FFolder).absolutePath()))
-    return;
+  QDir().mkpath(QFileInfo(FFolder).absolutePath());
   // Only the user may look at the tapes kept here.
-  if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+  if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+    FProblem =
+        QStringLiteral("フォルダを作れません（%1）").arg(QString::fromLocal8Bit(strerror(errno)));
     return;
+  }
   struct stat st;
-  if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+  if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    FProblem = QStringLiteral("フォルダではありません");
     return;
-  if (TakeLock())
-    RemoveDeadLocks();
+  }
+  // A folder someone else owns or may write into could be made to hold, or
+  // lose, what is kept there: it is not used.
+  if (st.st_uid != ::geteuid()) {
+    FProblem = QStringLiteral("ほかのユーザーのフォルダです");
+    return;
+  }
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    FProblem = QStringLiteral("ほかのユーザーも書き込めるフォルダです");
+    return;
+  }
+  if (!TakeLock()) {
+    FProblem = QStringLiteral("フォルダに書き込めません（%1）")
+                   .arg(QString::fromLocal8Bit(strerror(errno)));
+    return;
+  }
+  RemoveDeadLocks();
+  RemoveDeadTemporaries();
 }
 
 RecoveryStore::~RecoveryStore() {
@@ -179,19 +201,45 @@ void RecoveryStore::RemoveDeadLocks() const {
   }
 }
 
+void RecoveryStore::RemoveDeadTemporaries() const {
+  static const QRegularExpression temporary(QStringLiteral("^\\.quorvin-[0-9a-f]{8}\\.tmp$"));
+  const QStringList names = QDir(FFolder).entryList({QStringLiteral(".quorvin-*.tmp")},
+                                                    QDir::Files | QDir::Hidden | QDir::System);
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  for (const QString& name : names) {
+    if (!temporary.match(name).hasMatch())
+      continue;
+    const QByteArray path = Native(PathOf(name));
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+      continue;
+    struct stat st;
+    // A writer holds its temporary from the moment it makes it; the age
+    // covers the instant between making and holding.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtim.tv_sec > 5 &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(path.constData());
+    ::close(fd);
+  }
+}
+
 TFileResult RecoveryStore::Write(const QByteArray& bytes, const TCopyInfo& info) {
   if (!Active())
     return {TFileFault::ffSystem, ENOLCK};
-  TFileResult result = ReplaceFile(CopyPath(), bytes);
-  if (!result)
-    return result;
-  FHasCopy = true;
+  // The side file first: whoever sees the new copy (a reader on another
+  // thread, the next start) finds what it was beside it.
   QJsonObject side;
   side.insert(QStringLiteral("name"), info.FileName);
   side.insert(QStringLiteral("written"), info.Written.toUTC().toString(Qt::ISODateWithMs));
   side.insert(QStringLiteral("pos"), info.PosCode);
   side.insert(QStringLiteral("top"), info.TopRow);
-  return ReplaceFile(InfoPathOf(CopyPath()), QJsonDocument(side).toJson());
+  TFileResult result = ReplaceFile(InfoPathOf(CopyPath()), QJsonDocument(side).toJson());
+  if (!result)
+    return result;
+  result = ReplaceFile(CopyPath(), bytes);
+  if (result)
+    FHasCopy = true;
+  return result;
 }
 
 void RecoveryStore::Remove() {
@@ -270,6 +318,31 @@ bool RecoveryStore::ReadInfo(const QString& copyPath, TCopyInfo& info) {
   info.PosCode = side.value(QStringLiteral("pos")).toInt(250);
   info.TopRow = side.value(QStringLiteral("top")).toInt(1);
   return true;
+}
+
+QString RecoveryStore::SetAside(const QString& path) {
+  if (FFolder.isEmpty())
+    return {};
+  const QFileInfo from(path);
+  if (QDir::cleanPath(from.absolutePath()) != FFolder ||
+      !CopyName().match(from.fileName()).hasMatch() || !IsPlainFile(path))
+    return {};
+  const QString aside = PathOf(QStringLiteral("set-aside"));
+  if (::mkdir(Native(aside).constData(), 0700) != 0 && errno != EEXIST)
+    return {};
+  const QString base = from.completeBaseName();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const QString stem =
+        aside + u'/' + base + (attempt == 0 ? QString() : u'-' + QString::number(attempt));
+    const int err = RenameNoReplace(path, stem + kCopySuffix);
+    if (err == EEXIST)
+      continue;
+    if (err != 0)
+      return {};
+    RenameNoReplace(InfoPathOf(path), stem + kInfoSuffix);
+    return stem + kCopySuffix;
+  }
+  return {};
 }
 
 void RecoveryStore::RemoveAll() {

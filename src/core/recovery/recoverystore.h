@@ -41,12 +41,15 @@ public:
   static QString StandardFolder();
 
   bool Active() const { return FLockFd >= 0; }
+  // Why the folder cannot be used (missing, not a folder, not the user's, open
+  // to others, not writable); empty when it can.
+  const QString& Problem() const { return FProblem; }
   const QString& Folder() const { return FFolder; }
   const QString& Id() const { return FId; }
   QString CopyPath() const;
   bool HasCopy() const { return FHasCopy; }
 
-  // Replaces this copy's emergency copy atomically, the side file after it.
+  // Replaces this copy's emergency copy atomically, the side file before it.
   TFileResult Write(const QByteArray& bytes, const TCopyInfo& info);
   // Removes this copy's own emergency copy (not the adopted ones).
   void Remove();
@@ -61,6 +64,11 @@ public:
   // copy's own time then stands for Written).
   static bool ReadInfo(const QString& copyPath, TCopyInfo& info);
 
+  // Moves a copy that cannot be read (and its side file) into the folder's
+  // "set-aside" subfolder, where no start looks for it again. The new path;
+  // empty when it could not be moved.
+  QString SetAside(const QString& path);
+
   // A clean exit: this copy's emergency copy, the adopted ones and the lock
   // file go. The store is inactive afterwards.
   void RemoveAll();
@@ -71,9 +79,13 @@ private:
   bool TakeLock();
   // Lock files of dead copies that have no emergency copy left.
   void RemoveDeadLocks() const;
+  // Temporary files of copies killed while writing (ReplaceFile's name form),
+  // once no one holds them and they are a while old.
+  void RemoveDeadTemporaries() const;
   QString PathOf(const QString& name) const { return FFolder + u'/' + name; }
 
   QString FFolder;
+  QString FProblem;
   QString FId;
   int FLockFd = -1;
   bool FHasCopy = false;

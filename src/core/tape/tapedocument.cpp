@@ -583,7 +583,7 @@ void TapeDocument::TextEntryChanged() {
 }
 
 void TapeDocument::SetMemoLines(const QStringList& lines) {
-  FMemoLines = lines;
+  FMemoLines = PaneLines(lines);
   emit memoPaneChanged();
 }
 

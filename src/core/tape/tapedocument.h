@@ -80,6 +80,14 @@ private:
   std::vector<quint32> FFree;  // free entries of FTexts
 };
 
+// The text of a memo cell (column 1 or 3) that an open editor holds and the
+// tape does not have yet.
+struct TPendingCell {
+  int Col = 0;
+  int Row = 0;
+  QString Text;
+};
+
 class TapeDocument : public QObject {
   Q_OBJECT
 
@@ -253,7 +261,12 @@ public:
 
   // ---- Memo pane ----------------------------------------------------------
   const QStringList& MemoLines() const { return FMemoLines; }
+  // An empty pane has no lines, though a text editor reports one empty line
+  // for it (and files written by older versions hold that line).
   void SetMemoLines(const QStringList& lines);
+  static QStringList PaneLines(const QStringList& lines) {
+    return lines.size() == 1 && lines.front().isEmpty() ? QStringList() : lines;
+  }
 
   // ---- Files --------------------------------------------------------------
   void SetLauncher(InstanceLauncher* launcher) { FLauncher = launcher; }
@@ -274,7 +287,8 @@ public:
   // The same bytes without touching the tape: the number being typed is
   // written as finishing it would write it, but stays typed. Answers below it
   // are the ones last worked out; reading the file works them out again.
-  QByteArray CalcFileSnapshot() const;
+  // pending: a memo cell's text an open editor holds, written in its place.
+  QByteArray CalcFileSnapshot(const TPendingCell* pending = nullptr) const;
   // Writes the calculation to path, replacing it atomically, and holds the new
   // file open as the document file. Refused when another copy holds the file at
   // path (the document's own hold does not count). False after a failure

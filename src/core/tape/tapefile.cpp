@@ -109,7 +109,7 @@ TapeDocument::TOpenResult TapeDocument::LoadCalcFile(const QString& path, QByteA
     ReadFields(content.Lines[i], fields, 1);
     memo.append(fields[0]);
   }
-  FMemoLines = memo;
+  FMemoLines = PaneLines(memo);
 
   int row = 1;
   for (qsizetype i = marks.RowHeader + 1; i < marks.Decimal; ++i, ++row) {
@@ -139,9 +139,14 @@ QByteArray TapeDocument::BuildCalcFile() {
   return CalcFileSnapshot();
 }
 
-QByteArray TapeDocument::CalcFileSnapshot() const {
+QByteArray TapeDocument::CalcFileSnapshot(const TPendingCell* pending) const {
   QString text;
-  const int last = LastUsedRow();
+  if (pending &&
+      ((pending->Col != 1 && pending->Col != 3) || pending->Row < 1 || pending->Row >= RowCount()))
+    pending = nullptr;
+  int last = LastUsedRow();
+  if (pending && !pending->Text.isEmpty())
+    last = std::max(last, pending->Row);
   text.reserve((last + FMemoLines.size() + 8) * 24);
   const QLatin1String crlf("\r\n");
   text += kTitleLine + crlf + kMemoMarker + crlf;
@@ -156,18 +161,20 @@ QByteArray TapeDocument::CalcFileSnapshot() const {
     if (row == FCurRow && FTypedLen > 0)
       number = FormatTapeNumber(TNumberStyle::Plain, TypedValue());
     const qsizetype lineStart = text.size();
-    AppendField(text, FLeft[row]);
+    const bool pendingRow = pending && pending->Row == row;
+    const QString& left = pendingRow && pending->Col == 1 ? pending->Text : FLeft[row];
+    AppendField(text, left);
     text += u',';
     AppendField(text, MarkUnwritable(label));
     text += u',';
     AppendField(text, number);
     text += u',';
-    AppendField(text, FRight[row]);
+    AppendField(text, pendingRow && pending->Col == 3 ? pending->Text : FRight[row]);
     // A row that reads exactly like the decimal marker would end the rows
     // there when the file is read back; its memo in quotes reads the same.
     if (QStringView(text).mid(lineStart) == kDecimalMarker) {
       text.truncate(lineStart);
-      text += u'"' + FLeft[row] + QLatin1String("\",,,");
+      text += u'"' + left + QLatin1String("\",,,");
     }
     text += crlf;
   }

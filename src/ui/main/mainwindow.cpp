@@ -239,9 +239,22 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   FMessages.SetCorners(this, FDataCenter.get());
   // The tapes of copies that died go to the trash; the user hears of it once
   // the window is up.
-  FRecovery = std::make_unique<RecoveryKeeper>(*FDoc, FEnv.RecoveryFolder, FEnv.RecoveryDelay);
+  FRecovery = std::make_unique<RecoveryKeeper>(*FDoc, FEnv.RecoveryFolder, FEnv.RecoveryDelay,
+                                                nullptr, FEnv.RecoveryLongestWait);
+  FRecovery->SetPendingCellSource([this](TPendingCell& cell) { return FGrid->PendingMemo(cell); });
+  connect(FGrid, &TapeView::memoEditorEdited, FRecovery.get(), &RecoveryKeeper::NoteChange);
+  if (!FRecovery->Store().Problem().isEmpty()) {
+    auto* off = new QLabel(texts::RecoveryOffPanel, statusBar());
+    off->setObjectName(QStringLiteral("StsRecoveryOff"));
+    off->setToolTip(texts::RecoveryUnusable(FRecovery->Store().Folder(),
+                                            FRecovery->Store().Problem()));
+    statusBar()->addPermanentWidget(off);
+  }
   if (const std::optional<TMsgRecord> found = FRecovery->RecoverInto(FTrash))
-    QTimer::singleShot(0, this, [this, msg = *found] { FMessages.ShowMsg(msg); });
+    QTimer::singleShot(0, this, [this, msg = *found] {
+      if (FMessages.ShowMsg(msg) == mbYes)
+        FRecovery->SetAsideUnreadable();
+    });
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
           FDataCenter.get(), &DataCenterWindow::UpdateActions);
   TKeypadParts keypad;

@@ -80,6 +80,7 @@ struct TMainWindowEnv {
   // recovery folder. And how long after the last change one is written (ms).
   QString RecoveryFolder;
   int RecoveryDelay = RecoveryKeeper::kDefaultDelay;
+  int RecoveryLongestWait = RecoveryKeeper::kLongestWait;
 };
 
 class MainWindow : public QMainWindow, private InstanceLauncher, private FileDialogs,

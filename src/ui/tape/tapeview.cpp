@@ -476,13 +476,25 @@ bool TapeView::TextFits(int col, const QString& text) const {
 // so, and the first change marks the document changed while it is typed.
 void TapeView::MemoEditorCreated(QWidget* editor, const QModelIndex& index) {
   FMemoEditor = editor;
+  FMemoEditorCell = index;
   FEditOrigText = FDoc.CellText(TapeModel::GridCol(index), TapeModel::GridRow(index));
   FDoc.SetDocState(TDocState::dsTextEntry);
   if (auto* line = qobject_cast<QLineEdit*>(editor))
     connect(line, &QLineEdit::textChanged, this, [this](const QString& text) {
       if (text != FEditOrigText)
         FDoc.TextEntryChanged();
+      emit memoEditorEdited();
     });
+}
+
+bool TapeView::PendingMemo(TPendingCell& cell) const {
+  const auto* line = qobject_cast<const QLineEdit*>(FMemoEditor.data());
+  if (!line || !FMemoEditorCell.isValid())
+    return false;
+  cell.Col = TapeModel::GridCol(FMemoEditorCell);
+  cell.Row = TapeModel::GridRow(FMemoEditorCell);
+  cell.Text = line->text();
+  return true;
 }
 
 void TapeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -21,6 +21,7 @@ namespace quorvin {
 
 class TapeController;
 class TapeDocument;
+struct TPendingCell;
 class TapeModel;
 enum class TEditorKind;
 enum class TEditExit : quint8;
@@ -73,7 +74,9 @@ private:
   };
   bool Tinted(int col, int row, bool selected) const;
   static constexpr qsizetype kMaxLooks = 8192;
-  static qint64 LookKey(const QModelIndex& index) { return qint64(index.row()) * 4 + index.column(); }
+  static qint64 LookKey(const QModelIndex& index) {
+    return qint64(index.row()) * 4 + index.column();
+  }
 
   TapeDocument& FDoc;
   mutable QHash<qint64, TCellLook> FPainted;
@@ -107,6 +110,8 @@ public:
   void ShowEditor(TEditorKind kind);
   QComboBox* Picker() const { return FPicker; }
   QLineEdit* NumberEditor() const { return FNed; }
+  // The text of the memo-cell editor while one is open; false when none is.
+  bool PendingMemo(TPendingCell& cell) const;
 
 public slots:
   // The corner cell: select all, as the core's selection defines it.
@@ -115,6 +120,8 @@ public slots:
 signals:
   void contextMenuAt(const QPoint& globalPos);
   void gridFontChanged(const QFont& font);
+  // The text in an open memo-cell editor changed (the tape has it only later).
+  void memoEditorEdited();
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -178,6 +185,7 @@ private:
   QLineEdit* FNed = nullptr;
   // The grid's own editor while it is open on a memo cell.
   QPointer<QWidget> FMemoEditor;
+  QPersistentModelIndex FMemoEditorCell;
   QString FEditOrigText;
   QTimer* FCtrlTimer = nullptr;
   int FNext = 0;

@@ -24,8 +24,12 @@
 #include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvin::test {
 namespace {
@@ -218,6 +222,131 @@ TEST_F(Recovery, WithoutItsFolderTheStoreWritesNothing) {
   EXPECT_EQ(FileBytes(folder), "a file where the folder goes");
 }
 
+TEST_F(Recovery, AFolderThatCannotBeUsedIsSaidAndNotUsed) {
+  const struct {
+    const char* Rule;
+    std::function<void(const QString&)> Make;
+  } cases[] = {
+      {"a file in its place", [](const QString& f) { WriteFileBytes(f, "not a folder"); }},
+      {"another user's folder",
+       [](const QString& f) {
+         QDir().mkpath(f);
+         ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 12345, 12345), 0);
+         ::chmod(QFile::encodeName(f).constData(), 0700);
+       }},
+      {"open to others' writing",
+       [](const QString& f) {
+         QDir().mkpath(f);
+         ::chmod(QFile::encodeName(f).constData(), 0777);
+       }},
+      {"open to the group's writing",
+       [](const QString& f) {
+         QDir().mkpath(f);
+         ::chmod(QFile::encodeName(f).constData(), 0770);
+       }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    const QString f = dir.filePath(QStringLiteral("bad%1").arg(++n));
+    c.Make(f);
+    const QStringList before =
+        QDir(f).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    FreshTape tape;
+    RecoveryKeeper keeper(tape.Doc, f, 20);
+    EXPECT_FALSE(keeper.Store().Active());
+    EXPECT_FALSE(keeper.Store().Problem().isEmpty());
+    TrashRecorder trash;
+    const std::optional<TMsgRecord> msg = keeper.RecoverInto(trash);
+    ASSERT_TRUE(msg); // said even with nothing to recover
+    EXPECT_EQ(msg->Kind, TMsgKind::mkError);
+    EXPECT_EQ(msg->Buttons, mbOK | mbHelp);
+    EXPECT_EQ(msg->HelpContext, kHelpRecovery);
+    EXPECT_EQ(msg->Text,
+              texts::RecoveryUnusable(keeper.Store().Folder(), keeper.Store().Problem()));
+    EXPECT_TRUE(msg->Text.contains(f));
+    tape.Doc.SoftKey(u'7');
+    keeper.Flush();
+    EXPECT_EQ(QDir(f).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+  }
+  // The folder the store makes itself is fine.
+  RecoveryStore good(folder);
+  EXPECT_TRUE(good.Active());
+  EXPECT_TRUE(good.Problem().isEmpty());
+}
+
+TEST_F(Recovery, ACopyThatCannotBeReadNeverStopsTheStartAndCanBeSetAside) {
+  const QString huge = DeadCopy("stands for a copy too large to hold");
+  const QString good = DeadCopy(CalcBytes({"memo"}, "5＋5＝"));
+  const QString tooBig = DeadCopy("");
+  ASSERT_EQ(::truncate(QFile::encodeName(tooBig).constData(), kMaxFileBytes + 1), 0); // sparse
+  auto reader = [&](const QString& path, const TCopyInfo& info, TTrashCalc& calc,
+                    QString& reason) -> bool {
+    if (path == huge)
+      throw std::bad_alloc();
+    return ReadCopy(path, info, calc, reason);
+  };
+  FreshTape tape;
+  RecoveryKeeper keeper(tape.Doc, folder, 20);
+  TrashRecorder trash;
+  const TRecoveryOutcome outcome = RecoverAbandoned(keeper.Store(), trash, reader);
+  EXPECT_EQ(outcome.Restored, 1);
+  ASSERT_EQ(outcome.UnreadablePaths, QStringList({huge, tooBig}));
+  EXPECT_EQ(outcome.Unreadable.size(), 2);
+  const std::optional<TMsgRecord> msg = RecoveryMessage(outcome);
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(msg->Buttons, mbYes | mbNo | mbHelp);
+  EXPECT_TRUE(msg->Text.endsWith(texts::RecoverySetAside));
+
+  // Set aside, never removed: the next start does not meet them again.
+  for (const QString& path : outcome.UnreadablePaths) {
+    const QString aside = keeper.Store().SetAside(path);
+    ASSERT_EQ(aside, folder + "/set-aside/" + QFileInfo(path).fileName());
+    EXPECT_FALSE(QFileInfo::exists(path));
+  }
+  EXPECT_EQ(FileBytes(folder + "/set-aside/" + QFileInfo(huge).fileName()),
+            "stands for a copy too large to hold");
+  EXPECT_EQ(QFileInfo(folder + "/set-aside/" + QFileInfo(tooBig).fileName()).size(),
+            kMaxFileBytes + 1);
+  RecoveryStore next(folder);
+  TrashRecorder again;
+  const TRecoveryOutcome later = RecoverAbandoned(next, again);
+  EXPECT_TRUE(later.Unreadable.isEmpty());
+  EXPECT_FALSE(RecoveryMessage(later));
+}
+
+TEST_F(Recovery, TemporariesOfKilledWritersGoAtTheNextStart) {
+  QDir().mkpath(folder);
+  ::chmod(QFile::encodeName(folder).constData(), 0700);
+  const auto make = [&](const QString& name, bool old) {
+    const QString path = WriteFileBytes(folder + '/' + name, QByteArray(4096, 'x'));
+    if (old) {
+      const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+      ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+    }
+    return path;
+  };
+  const QString stale = make(".quorvin-0000abcd.tmp", true);
+  const QString held = make(".quorvin-1111abcd.tmp", true);
+  const QString fresh = make(".quorvin-2222abcd.tmp", false);
+  const QString other = make(".quorvin-notmine.tmp", true);
+  const QString outside = WriteFileBytes(dir.filePath("outside"), "mine");
+  QFile::link(outside, folder + "/.quorvin-3333abcd.tmp");
+  const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_SH), 0); // a live writer's
+
+  RecoveryStore store(folder);
+  ASSERT_TRUE(store.Active());
+  EXPECT_FALSE(QFileInfo::exists(stale));
+  EXPECT_TRUE(QFileInfo::exists(held));
+  EXPECT_TRUE(QFileInfo::exists(fresh));
+  EXPECT_TRUE(QFileInfo::exists(other));
+  EXPECT_TRUE(QFileInfo(folder + "/.quorvin-3333abcd.tmp").isSymLink());
+  EXPECT_EQ(FileBytes(outside), "mine");
+  ::close(fd);
+}
+
 // ---- Recovery into the trash ------------------------------------------------------
 
 TEST_F(Recovery, ADeadCopyBecomesACalculationGroupThatTellsWhatItWas) {
@@ -302,7 +431,9 @@ TEST_F(Recovery, AnUnreadableCopyIsReportedAndLeftWhereItIs) {
   EXPECT_TRUE(QFileInfo::exists(broken));
   const std::optional<TMsgRecord> msg = RecoveryMessage(outcome);
   ASSERT_TRUE(msg);
-  EXPECT_EQ(msg->Kind, TMsgKind::mkInformation);
+  // It offers to set the copy aside.
+  EXPECT_EQ(msg->Kind, TMsgKind::mkConfirmation);
+  EXPECT_EQ(msg->Buttons, mbYes | mbNo | mbHelp);
   EXPECT_EQ(msg->HelpContext, kHelpRecovery);
   EXPECT_TRUE(msg->Text.startsWith(texts::RecoveredCalcs(1) + "\n\n" + texts::RecoveryUnreadable +
                                    "\n" + store.Folder() + "\n" + outcome.Unreadable[0]));
@@ -323,6 +454,7 @@ TEST_F(Recovery, TheMessageCountsTheCopiesAndNothingFoundSaysNothing) {
   EXPECT_EQ(msg->Kind, TMsgKind::mkInformation);
   EXPECT_EQ(msg->Text, "前回正しく終了しなかったときの、保存していない計算を2件、"
                        "データセンターのゴミ箱に移しました。\n"
+                       "ゴミ箱は 編集 → 元に戻す、または Ctrl+Z で開きます。\n"
                        "ゴミ箱でその計算を選んで「全体を戻す」を押すと、表に戻せます。");
   EXPECT_EQ(msg->HelpContext, 1400);
   EXPECT_EQ(msg->Buttons, mbOK | mbHelp);
@@ -372,6 +504,65 @@ TEST_F(Recovery, TheKeeperCopiesAChangedTapeAfterTheDelayWithoutTouchingIt) {
   EXPECT_EQ(info.FileName, saved);
   keeper.CleanExit();
   EXPECT_TRUE(Names().isEmpty());
+}
+
+// However steadily the user types, a copy is written within the longest wait.
+TEST_F(Recovery, SteadyTypingStillGetsACopy) {
+  FreshTape tape;
+  RecoveryKeeper keeper(tape.Doc, folder, 200, nullptr, 600);
+  const QString copy = keeper.Store().CopyPath();
+  bool copiedWhileTyping = false;
+  for (int i = 0; i < 40 && !copiedWhileTyping; ++i) { // a key every 50 ms for 2 s
+    tape.Doc.SoftKey(QChar(u'1' + i % 9));
+    RunEvents(50);
+    copiedWhileTyping = QFileInfo::exists(copy);
+  }
+  EXPECT_TRUE(copiedWhileTyping);
+  ASSERT_TRUE(WaitFor([&] { return !keeper.Writing(); }));
+  keeper.Flush();
+  EXPECT_EQ(FileBytes(copy), tape.Doc.CalcFileSnapshot());
+}
+
+// The text of an open memo-cell editor is in the copy as a save would write
+// it; the tape itself does not get it, and each edit is a change.
+TEST_F(Recovery, TheCopyHoldsTheOpenMemoEditorsText) {
+  FreshTape tape;
+  RecoveryKeeper keeper(tape.Doc, folder, 20);
+  TPendingCell editor{1, 3, "交通費"};
+  bool open = true;
+  keeper.SetPendingCellSource([&](TPendingCell& cell) {
+    cell = editor;
+    return open;
+  });
+  for (const QChar c : QStringLiteral("100＋200＝"))
+    tape.Doc.SoftKey(c);
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(keeper.Store().CopyPath()); }));
+  ASSERT_TRUE(WaitFor([&] { return !keeper.Writing(); }));
+  const auto recovered = [&] {
+    TTrashCalc calc;
+    QString reason;
+    EXPECT_TRUE(ReadCopy(keeper.Store().CopyPath(), TCopyInfo{}, calc, reason))
+        << qPrintable(reason);
+    return calc;
+  };
+  EXPECT_EQ(recovered().Rows.at(2).Left, "交通費");
+  EXPECT_EQ(tape.Doc.MemoCell(1, 3), "");
+
+  // Typing on in the editor (the tape signals nothing) reaches the copy.
+  editor.Text = "交通費と宿泊費";
+  keeper.NoteChange();
+  ASSERT_TRUE(WaitFor(
+      [&] { return FileBytes(keeper.Store().CopyPath()).contains(EncodeAnsi(u"宿泊費")); }));
+  // A memo on a row past the last one makes the copy that long.
+  editor = TPendingCell{3, 4, "右"};
+  keeper.Flush();
+  const TTrashCalc calc = recovered();
+  ASSERT_EQ(calc.RowCount, 4);
+  EXPECT_EQ(calc.Rows[3].Right, "右");
+  EXPECT_EQ(calc.Rows[2].Left, "");
+  open = false;
+  keeper.Flush();
+  EXPECT_EQ(FileBytes(keeper.Store().CopyPath()), tape.Doc.CalcFileSnapshot());
 }
 
 // ---- A real crash ---------------------------------------------------------------

@@ -105,6 +105,44 @@ TEST_F(TapeFile, RoundTripReproducesTheTape) {
   EXPECT_EQ(doc2.CurCol(), 2);
 }
 
+// The memo section holds one line per line of the pane, none for an empty
+// pane; a file written with one empty memo line still opens to an empty pane.
+TEST_F(TapeFile, TheMemoSectionHasALinePerPaneLine) {
+  const QString header = "<Quorvin作成>,,,\r\n<メモ>,,,\r\n";
+  const QString rest = "<メモ>,<命令>,<数値>,<メモ>\r\n,　,7,\r\n<小数の処理>,,,\r\n"
+                       ",<000000000>,,\r\n<End>,,,\r\n";
+  const struct {
+    QStringList Pane;     // as the pane reports its lines
+    QString Section;      // the lines written between the markers
+    QStringList ReadBack; // the pane after reading the file
+  } cases[] = {
+      {{}, "", {}},
+      {{""}, "", {}},
+      {{"", ""}, ",,,\r\n,,,\r\n", {"", ""}},
+      {{"上", ""}, "上,,,\r\n,,,\r\n", {"上", ""}},
+  };
+  for (const auto& c : cases) {
+    FreshTape tape;
+    tape.Doc.SetMemoLines(c.Pane);
+    tape.Doc.SetRowFromText("　", "7", 1);
+    tape.Doc.FindLastRow(2, 1);
+    const QByteArray bytes = tape.Doc.CalcFileSnapshot();
+    EXPECT_EQ(DecodeFileText(bytes), header + c.Section + rest) << c.Pane.join('|').toStdString();
+    FreshTape back;
+    ASSERT_EQ(back.Doc.ReadCalcFile(WriteBytes("memo.csv", bytes)),
+              TapeDocument::TOpenResult::Opened);
+    EXPECT_EQ(back.Doc.MemoLines(), c.ReadBack) << c.Pane.join('|').toStdString();
+  }
+  // Written before: one empty memo line for an empty pane.
+  FreshTape old;
+  ASSERT_EQ(old.Doc.ReadCalcFile(WriteBytes("old.csv", EncodeAnsi(header + ",,,\r\n" + rest))),
+            TapeDocument::TOpenResult::Opened);
+  EXPECT_EQ(old.Doc.MemoLines(), QStringList());
+  QString label, number;
+  old.Doc.GetRowText(1, label, number);
+  EXPECT_EQ(number, "7");
+}
+
 TEST_F(TapeFile, ARowLikeTheDecimalMarkerSurvivesSaving) {
   doc.SetMemoCell(1, 1, "<小数の処理>");
   doc.SetRowFromText("　", "5", 2);

@@ -2,6 +2,7 @@
 // after typing, a window that ends without closing (as in a crash) leaves the
 // copy, and the next window puts it into the trash, says so once, and
 // "全体を戻す" brings the tape back. Saving and a clean exit leave no copy.
+#include "core/commands/filecommands.h"
 #include "core/recovery/recoverykeeper.h"
 #include "core/tape/tapetexts.h"
 #include "ui/datacenter/datacenterwindow.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace quorvin;
@@ -19,6 +21,10 @@ class RecoveryTest : public WindowFixture {
   Q_OBJECT
 
   QString CopyPath() { return FWin->Recovery().Store().CopyPath(); }
+  QByteArray CopyBytes() {
+    QFile copy(CopyPath());
+    return copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray();
+  }
   QStringList Files() {
     return QDir(FRecoveryFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   }
@@ -48,8 +54,8 @@ private slots:
     const DcTree& trash = FWin->Trash().Tree();
     QCOMPARE(trash.RootCount(), 1);
     QCOMPARE(trash.Root(0).State, int(nsTrashAC));
-    // The memo pane's one empty line and the two rows.
-    QVERIFY2(trash.Root(0).Label.startsWith(" 3 行　無題（"), qPrintable(trash.Root(0).Label));
+    // The two rows; an empty memo pane has no lines.
+    QVERIFY2(trash.Root(0).Label.startsWith(" 2 行　無題（"), qPrintable(trash.Root(0).Label));
     QCOMPARE(Doc().LastUsedRow(), 0);
 
     FWin->ShowDataCenter(1);
@@ -69,6 +75,67 @@ private slots:
     // loses nothing.
     Crash();
     QTRY_COMPARE(FShown, QStringList{texts::RecoveredCalcs(2)});
+  }
+
+  // A memo typed into a cell and not yet entered is in the copy, and the
+  // editor stays open with its caret where it was.
+  void anOpenMemoEditorsTextIsInTheCopy() {
+    QTest::keyClicks(Grid(), "100+200");
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    QTRY_VERIFY(QFile::exists(CopyPath()));
+    QTest::keyClick(Grid(), Qt::Key_Left);
+    QCOMPARE(Doc().CurCol(), 1);
+    const int row = Doc().CurRow();
+    QTest::keyClick(Grid(), 't'); // opens the cell's editor
+    QTRY_VERIFY(Grid()->GridEditorFocused());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "axi");
+    editor->setCursorPosition(2);
+    QTRY_VERIFY(CopyBytes().contains("taxi,"));
+    QVERIFY(Grid()->GridEditorFocused());
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(editor->text(), QString("taxi"));
+    QCOMPARE(editor->cursorPosition(), 2);
+    QCOMPARE(Doc().MemoCell(1, row), QString()); // the tape gets it on Enter only
+
+    Crash();
+    QTRY_COMPARE(FShown, QStringList{texts::RecoveredCalcs(1)});
+    FWin->ShowDataCenter(1);
+    FWin->DataCenter()->TrashTree()->ShowNode(FWin->Trash().Tree().IndexOf(0));
+    Idle();
+    FWin->DataCenter()->Action("ActDInpFile")->trigger();
+    QCOMPARE(Doc().MemoCell(1, row), QString("taxi"));
+  }
+
+  // The copy of a named file goes back under that name; saving there asks
+  // first, since the file may have changed since.
+  void aRecoveredNamedTapeGoesBackUnderItsName() {
+    const QString path = FDir.filePath("named.csv");
+    FSaveAnswer = path;
+    QTest::keyClicks(Grid(), "5+");
+    Trigger("ActFileSaveAs");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    QTest::keyClicks(Grid(), "6");
+    QTRY_VERIFY(QFile::exists(CopyPath()));
+
+    Crash();
+    QTRY_COMPARE(FShown.size(), 1);
+    FShown.clear();
+    FWin->ShowDataCenter(1);
+    FWin->DataCenter()->TrashTree()->ShowNode(FWin->Trash().Tree().IndexOf(0));
+    Idle();
+    FWin->DataCenter()->Action("ActDInpFile")->trigger();
+    QCOMPARE(Doc().FileName(), path);
+    QVERIFY(Doc().Unsaved());
+    QCOMPARE(Number(Doc(), 2), QString("6"));
+    Trigger("ActFileSave"); // the question gets no yes: nothing is written
+    QCOMPARE(FShown, QStringList{texts::FileReplacedQuestion(path)});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), saved);
   }
 
   void copiesOfSeveralDeadCopiesMakeOneMessage() {
