@@ -972,14 +972,15 @@ void PrintWindow::UpdateStatusPanels() {
 
 void PrintWindow::FitStatusPanels() {
   // Each panel is as wide as its text: never cut, at any font or scale. The
-  // design's widths (60 and 250) are the least they take.
+  // page panel takes at least its designed 60; the measurements panel takes
+  // the rest of the row, and a line of its own when its text needs more.
   auto fit = [](QLabel* panel, int least) {
     const int frame = 2 * panel->frameWidth();
     const int text = panel->fontMetrics().horizontalAdvance(panel->text());
     panel->setMinimumWidth(std::max(least, text + panel->indent() + 8 + frame));
   };
   fit(FPnlPage, 60);
-  fit(FPnlMeasure, 250);
+  fit(FPnlMeasure, 0);
   if (!FStatusRow)
     return;
   const bool inRow = FStatusRow->indexOf(FPnlMeasure) >= 0;
