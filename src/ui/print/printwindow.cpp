@@ -6,6 +6,7 @@
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapedocument.h"
 #include "core/tape/tapenumber.h"
+#include "ui/common/screensize.h"
 #include "ui/main/mainwindow.h"
 #include "ui/print/pagepictures.h"
 #include "ui/tape/tapeview.h"
@@ -760,10 +761,9 @@ void PrintWindow::ReadPrinterInfo() {
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   double pxPerMm = 96 / 25.4;
   if (screen) {
-    const double dpr = screen->devicePixelRatio();
-    const double mmWide = screen->physicalSize().width();
-    pxPerMm = mmWide > 0 ? screen->geometry().width() * dpr / mmWide
-                         : screen->logicalDotsPerInchX() * dpr / 25.4;
+    const double mmPerPx = ScreenMmPerDevicePixel(*screen);
+    pxPerMm = mmPerPx > 0 ? 1 / mmPerPx
+                          : screen->logicalDotsPerInchX() * screen->devicePixelRatio() / 25.4;
   }
   FRealWidth = static_cast<int>(pxPerMm * FPaper.PaperWidth / 10);
 }
