@@ -9,6 +9,24 @@
 #include <cstring>
 #include <memory>
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Where the session has no runtime folder, Qt says so on standard error and
+// uses one of its own, which printing never needs; the batch tool's output
+// stays its own. Everything else Qt says still goes through.
+void QuietRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: ")))
+    return;
+  if (previousHandler)
+    previousHandler(type, context, text);
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
   // Printing needs fonts, and fonts the graphical application; the other
   // commands stay without one, so they run where there is no display.
@@ -18,6 +36,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "print") == 0) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
       qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(QuietRuntimeFolder);
     app = std::make_unique<QGuiApplication>(argc, argv);
     quorvin::MapDesignFonts();
   } else {

@@ -9,6 +9,7 @@
 #include "core/platform/fileaccess.h"
 #include "core/platform/messages.h"
 #include "core/platform/trashintake.h"
+#include "core/printing/printoutput.h"
 #include "core/tape/tapecontroller.h"
 #include "core/tape/tapedocument.h"
 #include "core/tape/tapenumber.h"
@@ -60,8 +61,8 @@ const char* const kUsage =
     "      the memo pane and the commands printed, no title, no row numbers,\n"
     "      starting 2.5 cm from the top and left edges, line spacing 11, 100 %,\n"
     "      A4 portrait (B5 is JIS B5, 182 x 257 mm). Exit status 1 when the file\n"
-    "      cannot be read, the start position lies off the paper or OUT cannot be\n"
-    "      written.\n"
+    "      cannot be read, the start position lies off the paper, OUT is a\n"
+    "      calculation file (FILE itself or another) or OUT cannot be written.\n"
     "\n"
     "  --help   show this text\n"
     "\n"
@@ -157,15 +158,15 @@ QString ParseOptions(const QStringList& args, bool allowOutput, Options& opt, bo
 
 // One key of a KEYS string: a plain character or a {Token}.
 struct Key {
-  QChar Char;    // when Token is empty
+  QChar Char; // when Token is empty
   QString Token;
 };
 
 bool SplitKeys(const QString& keys, std::vector<Key>& out, QString& problem) {
   static const QString kPlain = QStringLiteral("0123456789.+-*/%=\n");
-  static const QStringList kTokens = {"Enter", "BS",  "Del",  "00",   "000", "MR",
-                                      "M+",    "M-",  "MW",   "MC",   "=%",  "Sqrt",
-                                      "Sign",  "Up",  "Down", "Home", "End", "AC"};
+  static const QStringList kTokens = {"Enter", "BS", "Del",  "00",   "000", "MR",
+                                      "M+",    "M-", "MW",   "MC",   "=%",  "Sqrt",
+                                      "Sign",  "Up", "Down", "Home", "End", "AC"};
   for (qsizetype i = 0; i < keys.size(); ++i) {
     const QChar c = keys[i];
     if (c == u'{') {
@@ -502,6 +503,11 @@ int Print(const QStringList& args, QTextStream& out, QTextStream& err) {
   const auto paper = papers.find(paperName);
   if (paper == papers.end())
     return Usage(err, "--paper takes A4, A3, B5 or Letter: " + paperName);
+  // A PDF must not take the place of a calculation, this one or another.
+  if (const QString refused = RefusePrintOutput(files.first(), output); !refused.isEmpty()) {
+    err << refused << '\n';
+    return 1;
+  }
   // Fonts need the graphical application, which the program makes for print.
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     err << "quorvin-cli: print needs a QGuiApplication\n";

@@ -33,8 +33,10 @@ QString ReadText(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// Runs program with args, its output and errors caught in files in dir.
-RunResult RunProgram(const QString& dir, const QString& program, const QStringList& args) {
+// Runs program with args, its output and errors caught in files in dir;
+// unset names an environment variable the program runs without.
+RunResult RunProgram(const QString& dir, const QString& program, const QStringList& args,
+                     const char* unset = nullptr) {
   const QByteArray outPath = (dir + "/stdout.txt").toLocal8Bit();
   const QByteArray errPath = (dir + "/stderr.txt").toLocal8Bit();
   std::vector<QByteArray> argBytes{program.toLocal8Bit()};
@@ -51,6 +53,8 @@ RunResult RunProgram(const QString& dir, const QString& program, const QStringLi
     const int err = ::open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
       ::_exit(126);
+    if (unset)
+      ::unsetenv(unset);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
@@ -97,8 +101,13 @@ protected:
     return path;
   }
 
-  RunResult Print(const QStringList& args) {
-    return RunProgram(dir.path(), QStringLiteral(QUORVIN_CLI_EXE), QStringList{"print"} + args);
+  RunResult Print(const QStringList& args, const char* unset = nullptr) {
+    return RunProgram(dir.path(), QStringLiteral(QUORVIN_CLI_EXE), QStringList{"print"} + args,
+                      unset);
+  }
+  QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
 
   int PageCount(const QString& pdf) {
@@ -201,6 +210,53 @@ TEST_F(CliPrint, RefusesAStartOffThePaperWithTheWindowsMessage) {
         QStringList{tape, "-o", Path("u.pdf"), "--scale", "10"},
         QStringList{tape, "-o", Path("u.pdf"), "--paper", "A5"}})
     EXPECT_EQ(Print(usage).status, 2) << usage.join(' ').toStdString();
+}
+
+// A PDF never replaces a calculation: not the one printed, under any of its
+// names, and not another one. Other files are replaced as asked.
+TEST_F(CliPrint, RefusesToWriteOverACalculationFile) {
+  const QString tape = WriteTape(5);
+  const QByteArray original = Bytes(tape);
+  ASSERT_TRUE(QFile::copy(tape, Path("other.csv")));
+  ASSERT_TRUE(QFile::link(tape, Path("link.pdf")));
+  ASSERT_EQ(
+      ::link(QFile::encodeName(tape).constData(), QFile::encodeName(Path("hard.pdf")).constData()),
+      0);
+  struct Case {
+    const char* output;
+    const char* named;
+  };
+  for (const Case& c :
+       {Case{"tape.csv", "tape.csv"}, Case{"link.pdf", "link.pdf"}, Case{"hard.pdf", "hard.pdf"},
+        Case{"other.csv", "other.csv"}, Case{"./tape.csv", "tape.csv"}}) {
+    const RunResult r = Print({tape, "-o", Path(c.output)});
+    EXPECT_EQ(r.status, 1) << c.output;
+    EXPECT_EQ(r.out, "") << c.output;
+    EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.named) + " は")) << r.err.toStdString();
+    EXPECT_EQ(Bytes(Path(c.output)), original) << c.output;
+  }
+  EXPECT_EQ(Bytes(tape), original);
+
+  // A PDF printed before and a plain text are replaced.
+  for (const char* name : {"again.pdf", "notes.txt"}) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(name) == "notes.txt" ? "<メモ>,,,\r\nnot a tape\r\n" : "%PDF-1.4\n");
+    f.close();
+    const RunResult r = Print({tape, "-o", Path(name)});
+    EXPECT_EQ(r.status, 0) << name << r.err.toStdString();
+    EXPECT_TRUE(Bytes(Path(name)).startsWith("%PDF-")) << name;
+  }
+}
+
+// The batch tool's output is its own: nothing from the toolkit on standard
+// error, even where the session has no runtime folder.
+TEST_F(CliPrint, StandardErrorStaysCleanWithoutARuntimeFolder) {
+  const QString tape = WriteTape(5);
+  const RunResult r = Print({tape, "-o", Path("clean.pdf")}, "XDG_RUNTIME_DIR");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "pages\t1\n");
+  EXPECT_EQ(r.err, "");
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace quorvin {
@@ -40,11 +41,15 @@ protected:
   QString FSaveAnswer;
   // Every message box's text, and every save-changes question.
   QStringList FShown;
+  // Called as each message box would show (empty: nothing more is done).
+  std::function<void(const TMsgRecord&)> FOnShown;
   QStringList FAsked;
   SavePrompt::Answer FSaveAnswerButton = SavePrompt::Cancel;
   // The print window's PDF file, and every name it proposed.
   QString FPdfAnswer;
   QStringList FPdfAsked;
+  // Answers given before FPdfAnswer, first to last (asked again after a refusal).
+  QStringList FPdfAnswers;
   // Emergency copies: a folder of each case's own (a window made again within
   // a case finds what the last one left), and how soon a change is copied.
   QString FRecoveryFolder;
@@ -65,6 +70,8 @@ protected:
     env.DocumentsFolder = FDir.path();
     env.ShowMsg = [this](const TMsgRecord& m) {
       FShown << m.Text;
+      if (FOnShown)
+        FOnShown(m);
       return mbOK;
     };
     env.AskSave = [this](const QString& q, const QString&, const QString&) {
@@ -73,7 +80,7 @@ protected:
     };
     env.AskPdfPath = [this](const QString& suggested) {
       FPdfAsked << suggested;
-      return FPdfAnswer;
+      return FPdfAnswers.isEmpty() ? FPdfAnswer : FPdfAnswers.takeFirst();
     };
     if (FRecoveryFolder.isEmpty())
       FRecoveryFolder = FDir.filePath(QStringLiteral("recovery"));
@@ -93,9 +100,11 @@ protected:
   // Each case starts as a first run, with nothing shown or asked yet.
   void StartCase() {
     FShown.clear();
+    FOnShown = nullptr;
     FAsked.clear();
     FPdfAsked.clear();
     FPdfAnswer.clear();
+    FPdfAnswers.clear();
     QFile::remove(FDir.filePath("settings.ini"));
     FRecoveryFolder = FDir.filePath(QStringLiteral("recovery%1").arg(++FRecoveryCases));
     NewWindow();

@@ -175,8 +175,10 @@ void PageLayout::LayoutTape(TapeDocument& doc, PageSink& sink) {
       PutCell(x, y, doc.MemoCell(1, k), wL);
       if (FOptions.AddMeiRei)
         PutCell(x, y, doc.Label(k), wC);
-      if (SL.size() >= k)
-        PutCell(x, y, SL[k - 1], wN);
+      // The number column keeps its width on rows past the last number, so
+      // every right memo stands in one column.
+      if (!SL.isEmpty())
+        PutCell(x, y, k <= SL.size() ? SL[k - 1] : QString(), wN);
       PutLine(x, y, doc.MemoCell(3, k));
     }
   }

@@ -1,5 +1,7 @@
 #include "ui/print/pagepictures.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -11,6 +13,13 @@
 
 namespace quorvin {
 
+bool HasBoldFace(const QString& family) {
+  for (const QString& style : QFontDatabase::styles(family))
+    if (QFontDatabase::weight(family, style) > QFont::Medium)
+      return true;
+  return false;
+}
+
 QFont PageFont(const QFont& tapeFont, int fontHeight) {
   QFont f(tapeFont);
   // The layout's units are tenths of a millimetre, so one pixel of the page
@@ -21,6 +30,11 @@ QFont PageFont(const QFont& tapeFont, int fontHeight) {
   // whole tenths and the measured columns would drift from the drawn text.
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setKerning(false);
+  // A family without a bold face is emboldened on the screen but printed
+  // regular (the PDF writer draws the face as it is): the pages take the
+  // weight the paper gets, so the preview shows what comes out.
+  if (f.weight() > QFont::Medium && !HasBoldFace(QFontInfo(f).family()))
+    f.setWeight(QFont::Normal);
   return f;
 }
 

@@ -21,9 +21,13 @@ class QPainter;
 
 namespace quorvin {
 
+// The font database holds a bold face of family (not one made by emboldening).
+bool HasBoldFace(const QString& family);
+
 // The tape font as the pages use it: fontHeight (0.1 mm, the character height
 // without internal leading) as its pixel size, for surfaces whose unit is
-// 0.1 mm; unhinted, so that measured and drawn widths agree.
+// 0.1 mm; unhinted, so that measured and drawn widths agree. Bold only where
+// the family has a bold face, as printed.
 QFont PageFont(const QFont& tapeFont, int fontHeight);
 
 // Widths of texts in the tape font at a character height given in 0.1 mm.

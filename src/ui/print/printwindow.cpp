@@ -1,10 +1,12 @@
 #include "ui/print/printwindow.h"
 
 #include "core/platform/fileaccess.h"
+#include "core/printing/printoutput.h"
 #include "core/printing/printtexts.h"
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapedocument.h"
 #include "core/tape/tapenumber.h"
+#include "ui/common/screensize.h"
 #include "ui/main/mainwindow.h"
 #include "ui/print/pagepictures.h"
 #include "ui/tape/tapeview.h"
@@ -102,6 +104,8 @@ public:
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
   }
+  // The page as last drawn, in device pixels.
+  const QImage& Image() const { return FImage; }
   void SetPage(const QPicture* page, const TPageSetup& setup) {
     FPage = page;
     FSetup = setup;
@@ -111,15 +115,20 @@ public:
 
 protected:
   void paintEvent(QPaintEvent*) override {
-    if (FImage.size() != size()) {
+    // Drawn in the screen's own pixels, so that a scaled screen shows the
+    // page as sharp as an unscaled one.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (FImage.size() != pixels || FImage.devicePixelRatio() != dpr) {
       // Replayed once per page and size; scrolling repaints from the image.
-      FImage = QImage(size(), QImage::Format_RGB32);
+      FImage = QImage(pixels, QImage::Format_RGB32);
       FImage.fill(Qt::white);
-      if (FPage && !size().isEmpty()) {
+      if (FPage && !pixels.isEmpty()) {
         QPainter p(&FImage);
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        RenderPage(p, *FPage, FSetup, QRectF(0, 0, width(), height()));
+        RenderPage(p, *FPage, FSetup, QRectF(0, 0, pixels.width(), pixels.height()));
       }
+      FImage.setDevicePixelRatio(dpr);
     }
     QPainter p(this);
     p.drawImage(0, 0, FImage);
@@ -200,13 +209,17 @@ PrintWindow::PrintWindow(MainWindow& main, TPrintParts parts)
   connect(FPageCtrl, &QTabWidget::currentChanged, this, [this](int to) {
     if (FRevertingTab)
       return;
-    if (!TabChanging(to)) {
-      // Refused: back to where the user was, as if the click never came.
-      FRevertingTab = true;
-      FPageCtrl->setCurrentIndex(FCurTab);
-      FRevertingTab = false;
+    // The tab widget has already switched: back to where the user was before
+    // anything can be shown (a refusal's message box runs the event loop),
+    // and on to the new tab only once the change is allowed.
+    FRevertingTab = true;
+    FPageCtrl->setCurrentIndex(FCurTab);
+    FRevertingTab = false;
+    if (!TabChanging(to))
       return;
-    }
+    FRevertingTab = true;
+    FPageCtrl->setCurrentIndex(to);
+    FRevertingTab = false;
     FCurTab = to;
     TabChanged(to);
   });
@@ -551,9 +564,19 @@ QWidget* PrintWindow::BuildPrintTab() {
 }
 
 void PrintWindow::BuildStatusBar(QWidget* bar) {
-  auto* h = new QHBoxLayout(bar);
+  auto* rows = new QVBoxLayout(bar);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  auto* h = new QHBoxLayout;
   h->setContentsMargins(8, 4, 4, 4);
   h->setSpacing(2);
+  // The measurements go on a line of their own when the window is too
+  // narrow for them beside the buttons.
+  FStatusSecondRow = new QHBoxLayout;
+  FStatusSecondRow->setContentsMargins(8, 0, 4, 4);
+  rows->addLayout(h);
+  rows->addLayout(FStatusSecondRow);
+  FStatusRow = h;
   auto* close = new QPushButton(QStringLiteral("閉じる(&X)"));
   close->setObjectName(QStringLiteral("BtnClose"));
   connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -563,18 +586,19 @@ void PrintWindow::BuildStatusBar(QWidget* bar) {
   connect(help, &QPushButton::clicked, this, [this] { FMain.ShowHelp(texts::kHelpPrint); });
   h->addWidget(close);
   h->addWidget(help);
-  auto panel = [h](const char* name, int width) {
+  auto panel = [](const char* name) {
     auto* l = new QLabel;
     l->setObjectName(QString::fromLatin1(name));
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setIndent(8);
-    l->setMinimumWidth(width);
-    h->addWidget(l, width == 250 ? 1 : 0);
     return l;
   };
-  FPnlPage = panel("PnlPage", 60);
-  FPnlMeasure = panel("PnlMeasure", 250);
+  FPnlPage = panel("PnlPage");
+  FPnlMeasure = panel("PnlMeasure");
+  h->addWidget(FPnlPage);
+  h->addWidget(FPnlMeasure, 1);
+  FitStatusPanels();
   bar->setToolTip(
       QStringLiteral("<b>プレビュー時の表示欄のポイント</b><br>第１欄 ： 現ページ／ページ総数<br>"
                      "第２欄 ： プレビュー域を、マウスで左クリックした位置、または、<br>"
@@ -648,6 +672,7 @@ void PrintWindow::closeEvent(QCloseEvent* event) {
 
 void PrintWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  FitStatusPanels();
   if (FCurTab == TabPrv)
     ApplyScaleMode();
 }
@@ -729,14 +754,16 @@ void PrintWindow::ReadPrinterInfo() {
   FEdYousiHaba->setText(Cm(FPaper.PaperWidth));
   FViewHperW = FPaper.PaperWidth > 0 ? double(FPaper.PaperHeight) / FPaper.PaperWidth : 1.0;
 
-  // The paper's width on this screen at true size: the width across as the
-  // paper lies, so that a landscape page is true to size as well.
+  // The paper's width on this screen at true size, in the screen's device
+  // pixels (a scaled screen has more of them than its geometry counts): the
+  // width across as the paper lies, so that a landscape page is true to size
+  // as well.
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   double pxPerMm = 96 / 25.4;
   if (screen) {
-    const double mmWide = screen->physicalSize().width();
-    pxPerMm =
-        mmWide > 0 ? screen->geometry().width() / mmWide : screen->logicalDotsPerInchX() / 25.4;
+    const double mmPerPx = ScreenMmPerDevicePixel(*screen);
+    pxPerMm = mmPerPx > 0 ? 1 / mmPerPx
+                          : screen->logicalDotsPerInchX() * screen->devicePixelRatio() / 25.4;
   }
   FRealWidth = static_cast<int>(pxPerMm * FPaper.PaperWidth / 10);
 }
@@ -848,7 +875,9 @@ void PrintWindow::ApplyScaleMode() {
 }
 
 void PrintWindow::PageReal() {
-  FImgWidth = static_cast<int>(std::lround(double(FRealWidth) * FJitubutuBai / 1000));
+  // FRealWidth counts device pixels; the image is placed in the window's.
+  const double dpr = FPrevBox->devicePixelRatioF();
+  FImgWidth = static_cast<int>(std::lround(double(FRealWidth) * FJitubutuBai / 1000 / dpr));
   SetImageBounds();
 }
 
@@ -901,6 +930,10 @@ void PrintWindow::ShowPreviewPage() {
   UpdateStatusPanels();
 }
 
+QImage PrintWindow::PreviewPicture() const {
+  return FImage1->Image();
+}
+
 void PrintWindow::GoToPage(int page) {
   FPageNumber = std::clamp(page, 1, FPageCount);
   FBtnP1->setEnabled(FPageNumber > 1);
@@ -933,7 +966,38 @@ void PrintWindow::UpdateStatusPanels() {
   const bool preview = FCurTab == TabPrv;
   FPnlPage->setText(preview ? QStringLiteral("%1 / %2").arg(FPageNumber).arg(FPageCount)
                             : QString());
-  FPnlMeasure->setText(preview ? FWWP2 : QString());
+  FPnlMeasure->setText(preview ? FWWP2 : FCurTab == TabExe ? FPrintedNote : QString());
+  FitStatusPanels();
+}
+
+void PrintWindow::FitStatusPanels() {
+  // Each panel is as wide as its text: never cut, at any font or scale. The
+  // page panel takes at least its designed 60; the measurements panel takes
+  // the rest of the row, and a line of its own when its text needs more.
+  auto fit = [](QLabel* panel, int least) {
+    const int frame = 2 * panel->frameWidth();
+    const int text = panel->fontMetrics().horizontalAdvance(panel->text());
+    panel->setMinimumWidth(std::max(least, text + panel->indent() + 8 + frame));
+  };
+  fit(FPnlPage, 60);
+  fit(FPnlMeasure, 0);
+  if (!FStatusRow)
+    return;
+  const bool inRow = FStatusRow->indexOf(FPnlMeasure) >= 0;
+  int beside = FStatusRow->contentsMargins().left() + FStatusRow->contentsMargins().right();
+  for (int i = 0; i < FStatusRow->count(); ++i) {
+    QWidget* w = FStatusRow->itemAt(i)->widget();
+    if (w && w != FPnlMeasure)
+      beside += std::max(w->sizeHint().width(), w->minimumWidth()) + FStatusRow->spacing();
+  }
+  const bool fits = beside + FPnlMeasure->minimumWidth() <= width();
+  if (fits && !inRow) {
+    FStatusSecondRow->removeWidget(FPnlMeasure);
+    FStatusRow->addWidget(FPnlMeasure, 1);
+  } else if (!fits && inRow) {
+    FStatusRow->removeWidget(FPnlMeasure);
+    FStatusSecondRow->addWidget(FPnlMeasure, 1);
+  }
 }
 
 // ---- Printing ------------------------------------------------------------------------
@@ -957,14 +1021,29 @@ void PrintWindow::RangeClicked() {
 }
 
 QString PrintWindow::AskPdfPath() {
-  const QString name = QFileInfo(FMain.Doc().FileName()).completeBaseName();
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString suggested = QDir(folder).filePath((name.isEmpty() ? QStringLiteral("印刷") : name) +
-                                                  QStringLiteral(".pdf"));
-  if (FParts.AskPdfPath)
-    return FParts.AskPdfPath(suggested);
-  return QFileDialog::getSaveFileName(this, QStringLiteral("PDFファイルに印刷"), suggested,
-                                      QStringLiteral("PDFファイル (*.pdf)"));
+  // Beside the calculation, named after it; an untitled one in Documents.
+  const QString fileName = FMain.Doc().FileName();
+  const QString name = QFileInfo(fileName).completeBaseName();
+  QString folder = fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString pdfName = (name.isEmpty() ? QStringLiteral("印刷") : name) + QStringLiteral(".pdf");
+  QString suggested = QDir(folder).filePath(pdfName);
+  for (;;) {
+    const QString path =
+        FParts.AskPdfPath
+            ? FParts.AskPdfPath(suggested)
+            : QFileDialog::getSaveFileName(this, QStringLiteral("PDFファイルに印刷"), suggested,
+                                           QStringLiteral("PDFファイル (*.pdf)"));
+    if (path.isEmpty())
+      return path;
+    // A calculation is never replaced by its pages: say why and ask again.
+    const QString refused = RefusePrintOutput(fileName, path);
+    if (refused.isEmpty())
+      return path;
+    ShowError(refused);
+    suggested = QDir(QFileInfo(path).absolutePath()).filePath(pdfName);
+  }
 }
 
 void PrintWindow::PrintStart() {
@@ -1018,6 +1097,12 @@ void PrintWindow::PrintStart() {
   }
   QCoreApplication::processEvents();
   QApplication::restoreOverrideCursor();
+  if (printed && !pdfPath.isEmpty()) {
+    // Where the pages went: the PDF's name and how many pages it holds.
+    FPrintedNote = texts::PdfPrinted(QFileInfo(pdfPath).fileName(), (to - from + 1) * copies);
+    FPnlMeasure->setToolTip(QDir::toNativeSeparators(QFileInfo(pdfPath).absoluteFilePath()));
+    UpdateStatusPanels();
+  }
   if (!printed) {
     QString text = texts::ErrPrintFailed;
     if (!pdfPath.isEmpty())

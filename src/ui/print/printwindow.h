@@ -18,6 +18,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QHBoxLayout;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -70,6 +72,8 @@ public:
   QRect ImageBounds() const { return {FImgLeft, FImgTop, FImgWidth, FImgHeight}; }
   // The measurement text of the status bar's third panel.
   QString Measure() const { return FWWP2; }
+  // The preview's page as last drawn, in device pixels.
+  QImage PreviewPicture() const;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -103,6 +107,7 @@ private:
   void GoToPage(int page);
   void ImageMouseDown(Qt::MouseButtons buttons, QPoint pos);
   void UpdateStatusPanels();
+  void FitStatusPanels();
 
   // Printing and the correction.
   void EnterPrintTab();
@@ -176,6 +181,10 @@ private:
 
   QLabel* FPnlPage = nullptr;
   QLabel* FPnlMeasure = nullptr;
+  QHBoxLayout* FStatusRow = nullptr;
+  QHBoxLayout* FStatusSecondRow = nullptr;
+  // What the last print into a PDF wrote, shown on the print tab.
+  QString FPrintedNote;
 };
 
 } // namespace quorvin

@@ -431,6 +431,24 @@ TEST_F(Layout, CellsFromTheRightLimitOnAreLeftOutButTheRightMemoIsDrawn) {
                                                   {1, 2000, 250, QStringLiteral("右")}}));
 }
 
+TEST_F(Layout, RightMemosFormOneColumnOnRowsPastTheLastNumber) {
+  Calc({{"　", "1500"}, {"＋", "200"}, {"＝", ""}});
+  SetMemo(3, 3, QStringLiteral("合計"));
+  SetMemo(3, 4, QStringLiteral("支払済"));
+  SetMemo(3, 6, QStringLiteral("後日"));
+  Run();
+  const auto total = sink.Find(QStringLiteral("合計"));
+  const auto answer = sink.Find(QStringLiteral("1,700"));
+  ASSERT_TRUE(total && answer);
+  EXPECT_GT(total->x, answer->x);
+  // Rows with no calculator cell keep the command and number columns' room.
+  for (const char* memo : {"支払済", "後日"}) {
+    const auto item = sink.Find(QString::fromUtf8(memo));
+    ASSERT_TRUE(item) << memo;
+    EXPECT_EQ(item->x, total->x) << memo;
+  }
+}
+
 TEST_F(Layout, TextBeingTypedIsTakenOverFirst) {
   doc.SetTextEntryTakeOver([this] {
     SetMemo(3, 2, QStringLiteral("入力中"));

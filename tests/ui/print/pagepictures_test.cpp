@@ -4,6 +4,7 @@
 #include "ui/common/fontmapping.h"
 #include "ui/print/pagepictures.h"
 
+#include <QFontInfo>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
@@ -95,6 +96,32 @@ private slots:
 
   // The writer's margins do not move the page: the pictures are placed from
   // the paper's corner, at true size.
+  // The pages are drawn in the weight the PDF writer prints: a family with no
+  // bold face (the tape's default, ＭＳ ゴシック as IPAGothic) is drawn regular
+  // on the screen too, not emboldened; a real bold face stays bold.
+  void pagesTakeThePrintedWeight_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("printedBold");
+    QTest::newRow("bold tape font without a bold face") << "ＭＳ ゴシック" << true << false;
+    QTest::newRow("regular tape font") << "ＭＳ ゴシック" << false << false;
+    QTest::newRow("bold family with a bold face") << "DejaVu Sans" << true << true;
+  }
+  void pagesTakeThePrintedWeight() {
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(bool, printedBold);
+    QFont tape(family);
+    tape.setPointSize(13);
+    tape.setBold(bold);
+    const QString resolved = QFontInfo(tape).family();
+    if (printedBold && !HasBoldFace(resolved))
+      QSKIP("no font with a bold face here");
+    QCOMPARE(HasBoldFace(resolved), printedBold);
+    QCOMPARE(PageFont(tape, 46).bold(), printedBold);
+    QCOMPARE(PageFont(tape, 46).family(), tape.family());
+  }
+
   void placesThePageFromThePapersCorner() {
     if (FPdfToText.isEmpty())
       QSKIP("pdftotext (poppler-utils) is not installed");

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -90,7 +91,12 @@ private slots:
     OpenTapeAndPrintWindow(5);
     Find<QLineEdit>("EdTop")->setText(top);
     Find<QLineEdit>("EdLeft")->setText(left);
+    // The refusal's message stands over the settings, not over the tab asked for.
+    QList<int> tabAtMessage;
+    FOnShown = [&](const TMsgRecord&) { tabAtMessage << Tabs()->currentIndex(); };
     Tabs()->setCurrentIndex(to);
+    if (!message.isEmpty())
+      QCOMPARE(tabAtMessage, QList<int>{int(PrintWindow::TabInp)});
     if (message.isEmpty()) {
       QVERIFY(FShown.isEmpty());
       QCOMPARE(Tabs()->currentIndex(), to);
@@ -204,6 +210,89 @@ private slots:
     QVERIFY2(FShown.first().startsWith(texts::ErrPrintFailed + "\r\n"), qPrintable(FShown.first()));
     QVERIFY(FShown.first().contains("taken.pdf"));
     QVERIFY(QFileInfo(FPdfAnswer).isDir());
+  }
+
+  // The PDF name is first proposed beside the calculation; when printed, the
+  // print tab says which file now holds how many pages.
+  void pdfBesideTheCalculationAndSaidWhenWritten() {
+    QVERIFY(QDir(FDir.path()).mkpath("sums"));
+    QFile::copy(WriteFile(QStringLiteral("tape.csv"), QStringList(5, ",＋,1,")),
+                FDir.filePath("sums/6月.csv"));
+    FOpenAnswer = {FDir.filePath("sums/6月.csv")};
+    Trigger("ActFileOpen");
+    Trigger("ActPrint");
+    QVERIFY(QTest::qWaitForWindowExposed(Print()));
+    Tabs()->setCurrentIndex(PrintWindow::TabExe);
+    QCOMPARE(Find<QLabel>("PnlMeasure")->text(), QString());
+    FPdfAnswer = FDir.filePath("out.pdf");
+    Find<QSpinBox>("EdBusu")->setValue(4);
+    Find<QToolButton>("BtnPrintStart")->click();
+    QVERIFY(FShown.isEmpty());
+    QCOMPARE(FPdfAsked, QStringList{FDir.filePath("sums/6月.pdf")});
+    QCOMPARE(Find<QLabel>("PnlMeasure")->text(), QStringLiteral("out.pdf に4ページ印刷しました"));
+    const int got = PdfPages(FPdfAnswer);
+    if (got >= 0)
+      QCOMPARE(got, 4);
+  }
+
+  // A PDF name that is the calculation printed (under any name) or another
+  // calculation file is refused, and the name asked for again.
+  void pdfNameOverACalculationIsAskedAgain() {
+    OpenTapeAndPrintWindow(5);
+    const QString tape = FDir.filePath("tape.csv");
+    QFile in(tape);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray original = in.readAll();
+    in.close();
+    const QString other = WriteFile(QStringLiteral("other.csv"), {",＋,2,"});
+    QVERIFY(QFile::link(tape, FDir.filePath("link.pdf")));
+    Tabs()->setCurrentIndex(PrintWindow::TabExe);
+    FPdfAnswers = {tape, FDir.filePath("link.pdf"), other};
+    FPdfAnswer = FDir.filePath("fine.pdf");
+    Find<QToolButton>("BtnPrintStart")->click();
+    QCOMPARE(FPdfAsked.size(), 4);
+    QCOMPARE(FShown.size(), 3);
+    QVERIFY2(FShown[0].startsWith("tape.csv は"), qPrintable(FShown[0]));
+    QVERIFY2(FShown[1].startsWith("link.pdf は"), qPrintable(FShown[1]));
+    QVERIFY2(FShown[2].startsWith("other.csv は"), qPrintable(FShown[2]));
+    QFile again(tape);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), original);
+    QVERIFY(QFileInfo(other).size() < 200);
+    QVERIFY(QFileInfo(FPdfAnswer).size() > 0);
+  }
+
+  // Both panels show their whole text in a window of the designed width,
+  // with four-digit page counts and the longest measurement.
+  void statusPanelsAreAsWideAsTheirText() {
+    QStringList lines;
+    for (int i = 0; i < 10001; ++i)
+      lines << QStringLiteral(",＋,1,");
+    FOpenAnswer = {WriteFile(QStringLiteral("long.csv"), lines)};
+    Trigger("ActFileOpen");
+    Trigger("ActPrint");
+    QVERIFY(QTest::qWaitForWindowExposed(Print()));
+    Print()->resize(473, 464);
+    Find<QSlider>("GyoKan")->setValue(15);
+    Find<QSpinBox>("Kakudai")->setValue(400);
+    Find<QToolButton>("PageWholeBtn")->click();
+    Tabs()->setCurrentIndex(PrintWindow::TabPrv);
+    QVERIFY(Print()->PageCount() >= 1000);
+    QWidget* image = Find<QWidget>("Image1");
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(image->width() / 3, image->height() / 3));
+    QCOMPARE(Print()->width(), 473);
+    QApplication::processEvents();
+    for (const char* name : {"PnlPage", "PnlMeasure"}) {
+      QLabel* panel = Find<QLabel>(name);
+      QVERIFY2(!panel->text().isEmpty(), name);
+      QVERIFY2(panel->width() >= panel->sizeHint().width(),
+               qPrintable(QStringLiteral("%1: %2 < %3 for %4")
+                              .arg(name)
+                              .arg(panel->width())
+                              .arg(panel->sizeHint().width())
+                              .arg(panel->text())));
+      QVERIFY2(panel->geometry().right() < panel->parentWidget()->width(), name);
+    }
   }
 
   void onePageDisablesRangeAndNavigation() {
