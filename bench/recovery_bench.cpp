@@ -94,7 +94,7 @@ void BM_KeystrokeWhileCopying(benchmark::State& state) {
   stop = true;
   writer.join();
   PerCall(state, c.Last);
-  state.counters["copies"] = written;
+  state.counters["copies"] = double(written.load());
 }
 
 BENCHMARK(BM_CopySnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
