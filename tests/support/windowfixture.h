@@ -41,6 +41,8 @@ protected:
   // Every message box's text, and every save-changes question.
   QStringList FShown;
   QStringList FAsked;
+  // The button that answers every question box (mkConfirmation).
+  TMsgButton FConfirmAnswer = mbOK;
   SavePrompt::Answer FSaveAnswerButton = SavePrompt::Cancel;
   // The print window's PDF file, and every name it proposed.
   QString FPdfAnswer;
@@ -64,7 +66,7 @@ protected:
     env.DocumentsFolder = FDir.path();
     env.ShowMsg = [this](const TMsgRecord& m) {
       FShown << m.Text;
-      return mbOK;
+      return m.Kind == TMsgKind::mkConfirmation ? FConfirmAnswer : mbOK;
     };
     env.AskSave = [this](const QString& q, const QString&, const QString&) {
       FAsked << q;
@@ -92,6 +94,7 @@ protected:
   void StartCase() {
     FShown.clear();
     FAsked.clear();
+    FConfirmAnswer = mbOK;
     FPdfAsked.clear();
     FPdfAnswer.clear();
     QFile::remove(FDir.filePath("settings.ini"));
