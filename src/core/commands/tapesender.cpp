@@ -13,7 +13,6 @@ namespace quorvin {
 
 namespace {
 
-
 // The largest row a node's rows go back to: a tag that says less must not
 // leave a written row beyond the tape's last used row.
 int LastRowOf(const TDcNode& node) {

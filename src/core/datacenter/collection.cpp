@@ -4,7 +4,6 @@
 #include "core/documents/cp932text.h"
 #include "core/platform/fileaccess.h"
 
-
 #include <QSet>
 
 #include <algorithm>
@@ -264,7 +263,8 @@ QString texts::SameNamePassedOver(const QString& path, const QString& collectedP
 
 QString texts::StaleSendQuestion(const QString& name) {
   return name + QStringLiteral(" は集めた後に変更されました。読み直してから送りますか？\r\n\r\n") +
-         QStringLiteral("はい：読み直して送る　いいえ：集めたときの数値で送る　キャンセル：送らない");
+         QStringLiteral(
+             "はい：読み直して送る　いいえ：集めたときの数値で送る　キャンセル：送らない");
 }
 
 QString texts::GoneSendQuestion(const QString& name) {
@@ -392,11 +392,10 @@ void Collection::CollectBatch(TPendingBatch batch) {
         continue;
       batch.Marks[size_t(i)] = TPendingMark::pmSkip;
       const QString& path = batch.Paths[i];
-      FMessages.ShowMsg(
-          {TMsgKind::mkInformation,
-           texts::SameNamePassedOver(DisplayPath(path),
-                                     DisplayPath(PathOf(RootOfName(NameOf(path))))),
-           texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::DataCenterCorner});
+      FMessages.ShowMsg({TMsgKind::mkInformation,
+                         texts::SameNamePassedOver(DisplayPath(path),
+                                                   DisplayPath(PathOf(RootOfName(NameOf(path))))),
+                         texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::DataCenterCorner});
     }
   } else if (batch.DupCount > 0 && !AskDuplicates(batch)) {
     return;
@@ -428,8 +427,10 @@ void Collection::CollectBatch(TPendingBatch batch) {
       // A second file of this name in one batch (from another folder): asked
       // about as a duplicate of the one just collected.
       if (FQuiet) {
-        FMessages.ShowMsg({TMsgKind::mkInformation, texts::SameNamePassedOver(DisplayPath(path), DisplayPath(existing->Path)),
-                           texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::DataCenterCorner});
+        FMessages.ShowMsg(
+            {TMsgKind::mkInformation,
+             texts::SameNamePassedOver(DisplayPath(path), DisplayPath(existing->Path)),
+             texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::DataCenterCorner});
         continue;
       }
       if (AskReplace(*existing, path, mbYes | mbNo) != mbYes)

@@ -242,10 +242,11 @@ TEST_F(Sender, ACollectedFileKeepsItsMemosExactly) {
   {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(EncodeAnsi(QStringLiteral("<Quorvin作成>,,,\r\n<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n"
-                                      "\"交通費  \",　,100,\"\t\"\r\n"
-                                      "\"\t\",＋,20,\" 右 \"\r\n"
-                                      "<小数の処理>,,,\r\n標準,<000000000>,,\r\n<End>,,,\r\n")));
+    f.write(
+        EncodeAnsi(QStringLiteral("<Quorvin作成>,,,\r\n<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n"
+                                  "\"交通費  \",　,100,\"\t\"\r\n"
+                                  "\"\t\",＋,20,\" 右 \"\r\n"
+                                  "<小数の処理>,,,\r\n標準,<000000000>,,\r\n<End>,,,\r\n")));
   }
   Collection coll(msgs, pending);
   pending.AddPath(path);

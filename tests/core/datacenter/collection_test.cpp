@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <deque>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <memory>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace quorvin {
 namespace {
@@ -680,9 +680,9 @@ TEST_F(CollectionTest, FilesWhoseNamesAreNotUtf8AreCollectedAndCounted) {
 
 // A path's bytes come back from the text that carries them, whatever they are.
 TEST(NativePath, EveryByteStringRoundTrips) {
-  const QByteArray table[] = {
-      "plain/ascii.csv", "4\xE6\x9C\x88.csv", "\x35\x8C\x8E.csv", "\xFF\xFE\x80", "\xED\xA0\x80",
-      "\xF0\x9F\x98\x80x", "\xC0\xAF", "a\xE6\x9C"};
+  const QByteArray table[] = {"plain/ascii.csv", "4\xE6\x9C\x88.csv", "\x35\x8C\x8E.csv",
+                              "\xFF\xFE\x80",    "\xED\xA0\x80",      "\xF0\x9F\x98\x80x",
+                              "\xC0\xAF",        "a\xE6\x9C"};
   for (const QByteArray& bytes : table) {
     QByteArray back;
     const QString path = PathFromNative(bytes);
