@@ -1,6 +1,7 @@
 // A file collected by the data center, sent whole to the tape (ActFInpFile),
-// saved and collected again gives the same memo lines, the same left and
-// right memos on every row and the same total: sending changes no memo.
+// saved and collected again gives the same memo lines and the same left and
+// right memos on every row, but for what the file format cannot hold; sent and
+// saved once more, it also gives the same total: sending changes no memo.
 
 #include "tests/fuzz/fuzzcheck.h"
 #include "tests/support/freshtape.h"
@@ -9,6 +10,7 @@
 #include "core/commands/tapesender.h"
 #include "core/datacenter/collection.h"
 #include "core/datacenter/numbertrash.h"
+#include "core/documents/cp932text.h"
 #include "core/documents/recentfiles.h"
 #include "core/platform/clipboard.h"
 #include "core/tape/cellediting.h"
@@ -46,7 +48,8 @@ void WriteScratch(const QString& path, const QByteArray& bytes) {
 }
 
 // What a collected file holds besides its numbers: the memo lines, and the
-// left and right memo of each row.
+// left and right memo of each row. Rows wholly empty at the end are not
+// counted: the tape does not save the empty rows below its last filled one.
 struct TMemos {
   QStringList Lines;
   QStringList Left;
@@ -56,6 +59,7 @@ struct TMemos {
 
 TMemos MemosOf(const TDcNode& file) {
   TMemos m;
+  int filled = 0;
   for (const TDcNode& c : file.Children) {
     if (c.Row.Kind == TRowKind::rkMemoLine) {
       m.Lines << c.Label;
@@ -63,23 +67,47 @@ TMemos MemosOf(const TDcNode& file) {
       const TMCMStr row = ParseRowLabel(c.Label, c.Row);
       m.Left << row.LeftMemo;
       m.Right << row.RightMemo;
+      if (!row.LeftMemo.isEmpty() || !row.CmdText.isEmpty() || !row.NumText.isEmpty() ||
+          !row.RightMemo.isEmpty())
+        filled = int(m.Left.size());
     }
   }
+  m.Left.resize(filled);
+  m.Right.resize(filled);
   return m;
 }
 
-// The total line without the file count's name part.
-QString TotalOf(const Collection& c) {
-  return c.BuildShukei().last();
+// A file as the data center collects it: the file's node and the total line.
+struct TCollected {
+  bool Whole = false; // one file, every row lined up
+  TDcNode File;
+  QString Total;
+};
+
+TCollected Collect(const QByteArray& bytes, const QString& name) {
+  const QString path = fuzz::ScratchPath(name);
+  WriteScratch(path, bytes);
+  MessageRecorder msgs;
+  PendingList pending{msgs};
+  Collection c(msgs, pending);
+  c.SetQuiet(true);
+  pending.AddPath(path);
+  c.CollectPending();
+  TCollected got;
+  if (c.Tree().RootCount() != 1)
+    return got;
+  got.File = c.Tree().Root(0);
+  got.Total = c.BuildShukei().last();
+  // Rows left out for a left memo too wide to line up are not sent.
+  int rows = 0;
+  for (const TDcNode& child : got.File.Children)
+    rows += child.Row.Kind == TRowKind::rkTapeRow;
+  got.Whole = rows == got.File.Group.RowCount;
+  return got;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-  const QString first = fuzz::ScratchPath(QStringLiteral("send-a.csv"));
-  WriteScratch(first, bytes);
-
+// The file sent whole to an untitled tape, and the tape saved.
+QByteArray SendAndSave(const TDcNode& file) {
   FreshTape tape;
   MemoryClipboard clip;
   NumberTrash trash;
@@ -91,31 +119,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DiscardPrompt prompt;
   FileCommands files{tape.Doc, recent, pending, dialogs, prompt};
   TapeSender sender{tape.Doc, edit, files, msgs};
-
-  Collection before(msgs, pending);
-  before.SetQuiet(true);
-  pending.AddPath(first);
-  before.CollectPending();
-  if (before.Tree().RootCount() != 1)
-    return 0;
-  const TDcNode& file = before.Tree().Root(0);
-  // Rows left out for a left memo too wide to line up are not sent.
-  int rows = 0;
-  for (const TDcNode& c : file.Children)
-    rows += c.Row.Kind == TRowKind::rkTapeRow;
-  if (rows != file.Group.RowCount)
-    return 0;
-
   Check(sender.FInpFile(file), kTarget, "the file is not sent");
-  const QString second = fuzz::ScratchPath(QStringLiteral("send-b.csv"));
-  WriteScratch(second, tape.Doc.BuildCalcFile());
+  return tape.Doc.BuildCalcFile();
+}
 
-  Collection after(msgs, pending);
-  after.SetQuiet(true);
-  pending.AddPath(second);
-  after.CollectPending();
-  Check(after.Tree().RootCount() == 1, kTarget, "the saved tape is not collected");
-  Check(MemosOf(after.Tree().Root(0)) == MemosOf(file), kTarget, "a memo changed");
-  Check(TotalOf(after) == TotalOf(before), kTarget, "the total changed");
+// The memos as a save writes them: in CP932, where what the code page cannot
+// hold is a "?".
+TMemos Writable(TMemos m) {
+  for (QStringList* list : {&m.Lines, &m.Left, &m.Right})
+    for (QString& text : *list)
+      text = DecodeFileText(EncodeAnsi(text));
+  return m;
+}
+
+} // namespace
+
+// The first save may drop what the format cannot hold and recalculates the
+// answers a file stores; the memos keep everything else. From then on a send
+// and a save change nothing, the total included.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const TCollected first = Collect(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)),
+                                   QStringLiteral("send-a.csv"));
+  if (!first.Whole)
+    return 0;
+
+  const TCollected second = Collect(SendAndSave(first.File), QStringLiteral("send-b.csv"));
+  Check(second.Whole, kTarget, "the saved tape is not collected whole");
+  Check(MemosOf(second.File) == Writable(MemosOf(first.File)), kTarget, "a memo changed");
+
+  const TCollected third = Collect(SendAndSave(second.File), QStringLiteral("send-c.csv"));
+  Check(third.Whole, kTarget, "the tape saved again is not collected whole");
+  Check(MemosOf(third.File) == MemosOf(second.File), kTarget, "a memo changed on a second send");
+  Check(third.Total == second.Total, kTarget, "the total changed");
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "core/datacenter/collection.h"
+#include "core/datacenter/rowlabel.h"
 
+#include "core/documents/calcfile.h"
 #include "core/documents/cp932text.h"
 #include "core/platform/fileaccess.h"
 #include "support/qtprint.h"
@@ -241,6 +243,28 @@ TEST_F(CollectionTest, FilesWithoutRowsOrWithABlankInTheirNameAreCollectedWhole)
   Collect({bare});
   ASSERT_EQ(coll.Tree().RootCount(), 2);
   EXPECT_EQ(Labels(1), (QStringList{"[1]  　 4 ", "小数の処理  "}));
+}
+
+TEST_F(CollectionTest, ARowAsTheProgramWritesItKeepsItsFieldsWhateverTheMemosHold) {
+  // This reader ends a bare field at every character up to the blank, NUL
+  // included; the writer's quoting must keep such memos whole.
+  const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+  const QString path =
+      Write("memos.csv",
+            {ComposeRecord(nul, QStringLiteral("＋"), QStringLiteral("5"), QStringLiteral("r s")),
+             ComposeRecord(QChar(0) + QStringLiteral("x"), {}, {}, nul)});
+  Collect({path});
+  ASSERT_EQ(coll.Tree().RootCount(), 1);
+  const TDcNode& file = coll.Tree().Root(0);
+  ASSERT_EQ(file.Children.size(), 3u);
+  const TMCMStr first = ParseRowLabel(file.Children[0].Label, file.Children[0].Row);
+  EXPECT_EQ(first.LeftMemo, nul);
+  EXPECT_EQ(first.CmdText, QStringLiteral("＋"));
+  EXPECT_EQ(first.NumText, QStringLiteral("5"));
+  EXPECT_EQ(first.RightMemo, QStringLiteral("r s"));
+  const TMCMStr second = ParseRowLabel(file.Children[1].Label, file.Children[1].Row);
+  EXPECT_EQ(second.LeftMemo, QChar(0) + QStringLiteral("x"));
+  EXPECT_EQ(second.RightMemo, nul);
 }
 
 TEST_F(CollectionTest, ALeftMemoOf231ColumnsLeavesTheRowsOutWithAMessage) {
