@@ -48,8 +48,9 @@ void WriteScratch(const QString& path, const QByteArray& bytes) {
 }
 
 // What a collected file holds besides its numbers: the memo lines, and the
-// left and right memo of each row. Rows wholly empty at the end are not
-// counted: the tape does not save the empty rows below its last filled one.
+// left and right memo of each row. Rows without memos at the end are not
+// counted: the tape does not save a row that holds nothing, such as a blank
+// label without a number, below its last filled one.
 struct TMemos {
   QStringList Lines;
   QStringList Left;
@@ -67,8 +68,7 @@ TMemos MemosOf(const TDcNode& file) {
       const TMCMStr row = ParseRowLabel(c.Label, c.Row);
       m.Left << row.LeftMemo;
       m.Right << row.RightMemo;
-      if (!row.LeftMemo.isEmpty() || !row.CmdText.isEmpty() || !row.NumText.isEmpty() ||
-          !row.RightMemo.isEmpty())
+      if (!row.LeftMemo.isEmpty() || !row.RightMemo.isEmpty())
         filled = int(m.Left.size());
     }
   }
