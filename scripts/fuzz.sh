@@ -14,13 +14,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seeds=$root/tests/fuzz/seeds
 targets=(calcfile_fuzz tapeload_fuzz roundtrip_fuzz collectline_fuzz collectfile_fuzz
-         presets_fuzz formula_fuzz paste_fuzz printlayout_fuzz)
+         presets_fuzz formula_fuzz paste_fuzz printlayout_fuzz sendround_fuzz)
 
 # The seed folders of a target: the calculation files for every target that
 # reads one, and the target's own folder.
 seed_dirs() {
   case $1 in
-  calcfile_fuzz | tapeload_fuzz | roundtrip_fuzz | collectline_fuzz | collectfile_fuzz)
+  calcfile_fuzz | tapeload_fuzz | roundtrip_fuzz | collectline_fuzz | collectfile_fuzz | \
+    sendround_fuzz)
     echo "$seeds/calcfiles" ;;
   esac
   if [ -d "$seeds/$1" ]; then echo "$seeds/$1"; fi

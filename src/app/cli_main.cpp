@@ -1,5 +1,6 @@
 // quorvin-cli: batch access to the calculation core.
 #include "app/clicommands.h"
+#include "core/platform/fileaccess.h"
 #include "ui/common/fontmapping.h"
 
 #include <QCoreApplication>
@@ -46,8 +47,10 @@ int main(int argc, char** argv) {
   QTextStream err(stderr);
   out.setEncoding(QStringConverter::Utf8);
   err.setEncoding(QStringConverter::Utf8);
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
+  // Arguments are bytes: a file name that is not UTF-8 keeps its bytes.
+  QStringList args;
+  for (int i = 1; i < argc; ++i)
+    args << quorvin::PathFromNative(QByteArray(argv[i]));
   const int status = quorvin::cli::Run(args, out, err);
   out.flush();
   err.flush();

@@ -3,6 +3,7 @@
 // settings dialog reads the rounding presets), then the files named on the
 // command line.
 #include "core/decimal/decimalsettings.h"
+#include "core/platform/fileaccess.h"
 #include "core/settings/settingsstore.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/fontmapping.h"
@@ -90,8 +91,10 @@ int main(int argc, char** argv) {
   if (window.Keypad()->ShowAtStart())
     window.Keypad()->ShowKeypad();
 
-  QStringList paths = QApplication::arguments();
-  paths.removeFirst();
+  // File names are bytes: one that is not UTF-8 keeps its bytes.
+  QStringList paths;
+  for (int i = 1; i < argc; ++i)
+    paths << quorvin::PathFromNative(QByteArray(argv[i]));
   if (!window.OpenStartupPaths(paths))
     return 1;
   if (qEnvironmentVariableIsSet("QUORVIN_SHOWN_MARK"))

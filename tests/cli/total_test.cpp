@@ -11,6 +11,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
 namespace quorvin::test {
 namespace {
 
@@ -125,6 +132,77 @@ TEST_F(CliTotal, RefusesMissingArguments) {
     EXPECT_TRUE(r.err.contains("usage: quorvin-cli")) << args.join(' ').toStdString();
   }
   EXPECT_TRUE(RunCli({"--help"}).out.contains("total [--left WORD] [--right WORD] PATH..."));
+}
+
+// Runs the program itself with arguments given as bytes, as a shell passes
+// them (no text layer in between); returns the exit status and the output.
+int RunWithBytes(const std::vector<QByteArray>& args, QByteArray& out) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0)
+    return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipeFds[1], 1);
+    ::close(pipeFds[0]);
+    std::vector<char*> argv{const_cast<char*>(QUORVIN_CLI_EXE)};
+    for (const QByteArray& a : args)
+      argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
+    ::execv(QUORVIN_CLI_EXE, argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    out.append(buffer, n);
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A Windows archive unpacked as it stands gives CP932 file names: every file
+// is totalled, by folder and by a list of names (what "total ./*" passes).
+TEST_F(CliTotal, NamesThatAreNotUtf8AreTotalled) {
+  const QByteArray folder = QFile::encodeName(dir.path()) + "/m";
+  ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+  std::vector<QByteArray> files;
+  auto write = [&](const QByteArray& name, const QString& number) {
+    const QByteArray bytes =
+        EncodeAnsi("<Quorvin作成>,,,\r\n<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n,　," + number +
+                   ",\r\n<小数の処理>,,,\r\n,<000000000>,,\r\n<End>,,,\r\n");
+    const QByteArray path = folder + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    files.push_back(path);
+  };
+  write("4\xE6\x9C\x88.csv", "1000"); // 4月.csv in UTF-8
+  write(EncodeAnsi(u"5月.csv"), "200");
+  write(EncodeAnsi(u"6月.csv"), "30");
+  const QString want = "　      1000 4月.csv\n＋       200 5月.csv\n＋        30 6月.csv\n"
+                       "＝      1230 3ファイル\n";
+  struct Case {
+    const char* rule;
+    std::vector<QByteArray> args;
+  };
+  const Case table[] = {
+      {"the folder", {"total", folder}},
+      {"each file", {"total", files[0], files[1], files[2]}},
+  };
+  for (const Case& c : table) {
+    QByteArray out;
+    EXPECT_EQ(RunWithBytes(c.args, out), 0) << c.rule;
+    EXPECT_EQ(QString::fromUtf8(out), want) << c.rule;
+  }
+  // The same through the commands themselves.
+  const CliResult r = RunCli({"total", PathFromNative(folder)});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, want);
+  for (const QByteArray& f : files)
+    ::unlink(f.constData());
 }
 
 } // namespace

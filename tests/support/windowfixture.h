@@ -44,6 +44,8 @@ protected:
   // Called as each message box would show (empty: nothing more is done).
   std::function<void(const TMsgRecord&)> FOnShown;
   QStringList FAsked;
+  // The button that answers every question box (mkConfirmation).
+  TMsgButton FConfirmAnswer = mbOK;
   SavePrompt::Answer FSaveAnswerButton = SavePrompt::Cancel;
   // The print window's PDF file, and every name it proposed.
   QString FPdfAnswer;
@@ -72,7 +74,7 @@ protected:
       FShown << m.Text;
       if (FOnShown)
         FOnShown(m);
-      return mbOK;
+      return m.Kind == TMsgKind::mkConfirmation ? FConfirmAnswer : mbOK;
     };
     env.AskSave = [this](const QString& q, const QString&, const QString&) {
       FAsked << q;
@@ -102,6 +104,7 @@ protected:
     FShown.clear();
     FOnShown = nullptr;
     FAsked.clear();
+    FConfirmAnswer = mbOK;
     FPdfAsked.clear();
     FPdfAnswer.clear();
     FPdfAnswers.clear();

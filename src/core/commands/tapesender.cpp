@@ -13,10 +13,6 @@ namespace quorvin {
 
 namespace {
 
-bool IsMark(const QString& text) {
-  return text == kNotTaken;
-}
-
 // The largest row a node's rows go back to: a tag that says less must not
 // leave a written row beyond the tape's last used row.
 int LastRowOf(const TDcNode& node) {
@@ -46,6 +42,10 @@ void SplitShukeiLine(const QString& line, QString& sign, QString& number, QStrin
 }
 
 } // namespace
+
+bool TapeSender::IsMark(const QString& text) const {
+  return !FRow.AllTaken && text == kNotTaken;
+}
 
 TapeSender::TapeSender(TapeDocument& doc, CellEditing& editing, FileCommands& files,
                        MessageSink& messages)

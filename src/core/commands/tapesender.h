@@ -71,6 +71,8 @@ public:
   bool DInpLine(const TDcNode& node, const TDcNode* group, const std::vector<int>& selected);
 
 private:
+  // The not-taken mark in a field of FRow (never in a row read from a file).
+  bool IsMark(const QString& text) const;
   bool CalcCellOccupied(int row) const;
   static void PutLine(QStringList& lines, int index, const QString& text);
   // FRow from a row node, with the columns that may be written.

@@ -4,7 +4,6 @@
 #include "core/documents/cp932text.h"
 #include "core/platform/fileaccess.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -153,6 +152,7 @@ TDcNode BuildFileNode(const QString& name, QStringView text, const TCalcMarks& m
       SplitViews(line, row.F.data(), row.Own.data(), 4);
       TDcNode child;
       child.Label = batch.FormatRowLabel(r + 1, row.F[0], row.F[1], row.F[2], row.F[3], child.Row);
+      child.Row.LeftLen = int(row.F[0].size());
       child.State = row.F[2].isEmpty() ? nsNoCheck : r == lastNumber ? nsRowOn : nsRowOff;
       if (r == lastNumber) {
         // The number as the file holds it, not the aligned field.
@@ -187,17 +187,61 @@ QString DateText(const QDateTime& modified) {
   return modified.toLocalTime().toString(QStringLiteral("yyyy年MM月dd日 HH時mm分ss秒"));
 }
 
+QDateTime ModifiedOf(const TPathInfo& info) {
+  return QDateTime::fromMSecsSinceEpoch(info.ModifiedMs, Qt::UTC);
+}
+
+// The last component of a path, and the folder before it.
+QString NameOf(const QString& path) {
+  return path.mid(path.lastIndexOf(u'/') + 1);
+}
+QString FolderOf(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// One component of a path for showing: UTF-8 as it stands, else CP932 when
+// its bytes read as CP932, else UTF-8 with a replacement mark per bad byte.
+QString DisplayComponent(const QString& component) {
+  if (!HasRawBytes(component))
+    return component;
+  QByteArray native;
+  if (!NativeFromPath(component, native))
+    return component;
+  const QString cp932 = DecodeFileText(native);
+  if (!cp932.contains(QChar::ReplacementCharacter) && !cp932.contains(QChar(0)))
+    return cp932;
+  return QString::fromUtf8(native);
+}
+
 } // namespace
 
+QString DisplayPath(const QString& path) {
+  if (!HasRawBytes(path))
+    return path;
+  QStringList parts = path.split(u'/');
+  for (QString& part : parts)
+    part = DisplayComponent(part);
+  return parts.join(u'/');
+}
+
+QString DisplayFileName(const QString& path) {
+  return DisplayPath(NameOf(path));
+}
+
+QString DisplayFolder(const QString& path) {
+  return DisplayPath(FolderOf(path));
+}
+
 QString FileDateText(const QString& path) {
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists())
+  const TPathInfo info = PathInfo(path);
+  if (path.isEmpty() || !info.Exists)
     return {};
-  return DateText(info.lastModified());
+  return DateText(ModifiedOf(info));
 }
 
 QString ExpandLongPath(const QString& path) {
-  if (path.isEmpty() || !QFileInfo::exists(path))
+  if (path.isEmpty() || !PathInfo(path).Exists)
     return {};
   // Names here have one form only: the path, once it is known to exist, is
   // already its long name.
@@ -219,19 +263,33 @@ QStringList SplitCollectFields(QStringView line) {
   return fields;
 }
 
-QString texts::DuplicateQuestion(const QString& name, const QString& keptDate,
+QString texts::DuplicateQuestion(const QString& name, const QString& keptFolder,
+                                 const QString& keptDate, const QString& newFolder,
                                  const QString& newDate) {
+  // Two files of one name from two folders look alike by their dates alone.
   return QStringLiteral("「 ") + name +
          QStringLiteral(" 」ファイルのデータは、既にあります。\r\n\r\n") +
-         QStringLiteral("既存のファイルの更新日時は、") + keptDate +
-         QStringLiteral(" ですが、\r\n") + QStringLiteral("今回のファイルの更新日時は、") +
-         newDate + QStringLiteral(" です。\r\n\r\n") +
+         QStringLiteral("既存のファイルの場所は、") + keptFolder + QStringLiteral("\r\n") +
+         QStringLiteral("その更新日時は、") + keptDate + QStringLiteral(" ですが、\r\n") +
+         QStringLiteral("今回のファイルの場所は、") + newFolder + QStringLiteral("\r\n") +
+         QStringLiteral("その更新日時は、") + newDate + QStringLiteral(" です。\r\n\r\n") +
          QStringLiteral("今回のファイルを使って上書きしますか（はい/いいえ）？。\r\n\r\n");
 }
 
 QString texts::SameNamePassedOver(const QString& path, const QString& collectedPath) {
   return path + QStringLiteral(" ファイルは、同じ名前の ") + collectedPath +
          QStringLiteral(" を集めたので、省きます。");
+}
+
+QString texts::StaleSendQuestion(const QString& name) {
+  return name + QStringLiteral(" は集めた後に変更されました。読み直してから送りますか？\r\n\r\n") +
+         QStringLiteral(
+             "はい：読み直して送る　いいえ：集めたときの数値で送る　キャンセル：送らない");
+}
+
+QString texts::GoneSendQuestion(const QString& name) {
+  return name +
+         QStringLiteral(" は集めた後に削除または移動されました。集めたときの数値で送りますか？");
 }
 
 QString texts::NumberNotRead(const QString& line) {
@@ -284,15 +342,17 @@ void Collection::Reindex() {
 }
 
 bool Collection::UnchangedOnDisk(const TCollected& entry) {
-  const QFileInfo info(entry.Path);
-  return info.exists() && info.size() == entry.Size && info.lastModified() == entry.Modified;
+  const TPathInfo info = PathInfo(entry.Path);
+  return info.Exists && info.Size == entry.Size && info.ModifiedMs == entry.ModifiedMs;
 }
 
-TMsgButton Collection::AskReplace(const QString& name, const QString& keptDate,
-                                  const QString& newDate, TMsgButtons buttons) {
-  return FMessages.ShowMsg({TMsgKind::mkConfirmation,
-                            texts::DuplicateQuestion(name, keptDate, newDate), texts::kHelpCollect,
-                            buttons, TMsgPlace::DataCenterCorner});
+TMsgButton Collection::AskReplace(const TCollected& kept, const QString& newPath,
+                                  TMsgButtons buttons) {
+  const QString question =
+      texts::DuplicateQuestion(DisplayFileName(newPath), DisplayFolder(kept.Path), kept.DateText,
+                               DisplayFolder(newPath), FileDateText(newPath));
+  return FMessages.ShowMsg({TMsgKind::mkConfirmation, question, texts::kHelpCollect, buttons,
+                            TMsgPlace::DataCenterCorner});
 }
 
 bool Collection::AskDuplicates(TPendingBatch& batch) {
@@ -307,8 +367,7 @@ bool Collection::AskDuplicates(TPendingBatch& batch) {
       continue;
     }
     const QString& path = batch.Paths[i];
-    const QString name = QFileInfo(path).fileName();
-    const auto it = FCollected.constFind(KeyOf(name));
+    const auto it = FCollected.constFind(KeyOf(NameOf(path)));
     if (it == FCollected.cend())
       continue; // deleted since it was added: collected as new
     const QString newDate = FileDateText(path);
@@ -324,7 +383,7 @@ bool Collection::AskDuplicates(TPendingBatch& batch) {
     TMsgButtons buttons = mbYes | mbNo | mbCancel;
     if (laterDuplicate)
       buttons |= mbNoToAll | mbYesToAll;
-    switch (AskReplace(name, it->DateText, newDate, buttons)) {
+    switch (AskReplace(*it, path, buttons)) {
     case mbYes: break;
     case mbNo: mark = TPendingMark::pmSkip; break;
     case mbNoToAll:
@@ -341,7 +400,10 @@ bool Collection::AskDuplicates(TPendingBatch& batch) {
 }
 
 void Collection::CollectPending() {
-  TPendingBatch batch = FPending.TakeBatch();
+  CollectBatch(FPending.TakeBatch());
+}
+
+void Collection::CollectBatch(TPendingBatch batch) {
   if (batch.Paths.isEmpty())
     return;
   if (FQuiet) {
@@ -350,10 +412,10 @@ void Collection::CollectPending() {
         continue;
       batch.Marks[size_t(i)] = TPendingMark::pmSkip;
       const QString& path = batch.Paths[i];
-      FMessages.ShowMsg(
-          {TMsgKind::mkInformation,
-           texts::SameNamePassedOver(path, PathOf(RootOfName(QFileInfo(path).fileName()))),
-           texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::DataCenterCorner});
+      FMessages.ShowMsg({TMsgKind::mkInformation,
+                         texts::SameNamePassedOver(DisplayPath(path),
+                                                   DisplayPath(PathOf(RootOfName(NameOf(path))))),
+                         texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::DataCenterCorner});
     }
   } else if (batch.DupCount > 0 && !AskDuplicates(batch)) {
     return;
@@ -368,9 +430,10 @@ void Collection::CollectPending() {
     if (batch.Marks[size_t(i)] == TPendingMark::pmSkip)
       continue;
     const QString& path = batch.Paths[i];
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const QString key = KeyOf(name);
+    const TPathInfo info = PathInfo(path);
+    // Shown decoded; the key and the path keep the name's own bytes.
+    const QString name = DisplayFileName(path);
+    const QString key = KeyOf(NameOf(path));
     const TMsgButtons errorButtons = i + 1 == n ? mbOK | mbHelp : mbOK | mbAbort | mbHelp;
     auto fail = [&](const QString& text) {
       return FMessages.ShowMsg({TMsgKind::mkError, text, texts::kHelpCollect, errorButtons,
@@ -384,11 +447,13 @@ void Collection::CollectPending() {
       // A second file of this name in one batch (from another folder): asked
       // about as a duplicate of the one just collected.
       if (FQuiet) {
-        FMessages.ShowMsg({TMsgKind::mkInformation, texts::SameNamePassedOver(path, existing->Path),
-                           texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::DataCenterCorner});
+        FMessages.ShowMsg(
+            {TMsgKind::mkInformation,
+             texts::SameNamePassedOver(DisplayPath(path), DisplayPath(existing->Path)),
+             texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::DataCenterCorner});
         continue;
       }
-      if (AskReplace(name, existing->DateText, FileDateText(path), mbYes | mbNo) != mbYes)
+      if (AskReplace(*existing, path, mbYes | mbNo) != mbYes)
         continue;
     }
 
@@ -396,9 +461,9 @@ void Collection::CollectPending() {
     TCollected entry;
     entry.Name = name;
     entry.Path = path;
-    entry.Size = info.size();
-    entry.Modified = info.lastModified();
-    entry.DateText = info.exists() ? DateText(entry.Modified) : QString();
+    entry.Size = info.Size;
+    entry.ModifiedMs = info.ModifiedMs;
+    entry.DateText = info.Exists ? DateText(ModifiedOf(info)) : QString();
 
     QByteArray bytes;
     const TFileResult read = ReadFile(path, bytes);
@@ -437,7 +502,7 @@ void Collection::CollectPending() {
                          texts::kHelpCollect, mbOK | mbHelp, TMsgPlace::MainWindowCorner});
   }
 
-  emit startFolderChanged(QFileInfo(batch.Paths.front()).absolutePath());
+  emit startFolderChanged(FolderOf(batch.Paths.front()));
   if (added)
     emit filesAddedOrRemoved();
   if (lastRoot >= 0)
@@ -450,6 +515,73 @@ void Collection::Reload(int root) {
     return;
   FPending.AddPath(path);
   CollectPending();
+}
+
+void Collection::ReloadNow(int root) {
+  const QString path = PathOf(root);
+  if (path.isEmpty())
+    return;
+  TPendingBatch batch;
+  batch.Paths << path;
+  // The same path as collected: replaced in place without the duplicate question.
+  batch.Marks.push_back(TPendingMark::pmNew);
+  CollectBatch(std::move(batch));
+}
+
+std::vector<int> Collection::TotalledRoots() const {
+  std::vector<int> roots;
+  for (int r = 0; r < FTree.RootCount(); ++r) {
+    const TDcNode& file = FTree.Root(r);
+    if (file.State != nsFileOn)
+      continue;
+    if (std::any_of(file.Children.begin(), file.Children.end(),
+                    [](const TDcNode& row) { return row.State == nsRowOn; }))
+      roots.push_back(r);
+  }
+  return roots;
+}
+
+bool Collection::ConfirmFresh(const std::vector<int>& roots) {
+  // Keys, not positions: a file read again keeps its place, but be sure.
+  QStringList keys;
+  for (int r : roots)
+    if (r >= 0 && r < FTree.RootCount())
+      keys << FTree.Root(r).Key;
+  for (const QString& key : keys) {
+    const auto it = FCollected.constFind(key);
+    if (it == FCollected.cend())
+      continue;
+    const bool gone = !PathInfo(it->Path).Exists;
+    const bool stale = gone || !UnchangedOnDisk(*it);
+    FTree.SetStale(it->Root, stale);
+    if (!stale)
+      continue;
+    const int root = it->Root;
+    const QString name = it->Name;
+    if (gone) {
+      if (FMessages.ShowMsg({TMsgKind::mkConfirmation, texts::GoneSendQuestion(name),
+                             texts::kHelpStaleSend, mbYes | mbCancel | mbHelp,
+                             TMsgPlace::DataCenterCorner}) != mbYes)
+        return false;
+      continue;
+    }
+    switch (FMessages.ShowMsg({TMsgKind::mkConfirmation, texts::StaleSendQuestion(name),
+                               texts::kHelpStaleSend, mbYes | mbNo | mbCancel | mbHelp,
+                               TMsgPlace::DataCenterCorner})) {
+    case mbYes: {
+      ReloadNow(root);
+      const auto again = FCollected.constFind(key);
+      // Not read (the reader said why): nothing is sent rather than old numbers.
+      if (again == FCollected.cend() || !UnchangedOnDisk(*again))
+        return false;
+      FTree.SetStale(again->Root, false);
+      break;
+    }
+    case mbNo: break;
+    default: return false;
+    }
+  }
+  return true;
 }
 
 void Collection::Sort() {

@@ -19,6 +19,15 @@
 
 namespace quorvin {
 
+// A path as shown to the user. File names are bytes (PathFromNative); a name
+// that is not UTF-8 is shown decoded as CP932 when it reads as CP932 (what a
+// Windows archive unpacked without converting its names gives), else with a
+// replacement mark for each byte that does not read.
+QString DisplayPath(const QString& path);
+// The last component of a path, and the folder before it, as shown.
+QString DisplayFileName(const QString& path);
+QString DisplayFolder(const QString& path);
+
 // A file's last-modification time in local time, "yyyy年mm月dd日 hh時nn分ss秒"
 // (21 characters); empty when the file cannot be looked at.
 QString FileDateText(const QString& path);
@@ -80,6 +89,14 @@ public:
   // when it was collected (a file that is gone counts as changed).
   void CheckStale();
 
+  // Before a send that uses the numbers of these roots: each whose file changed
+  // on disk or went away since it was collected is asked about. Yes reads a
+  // changed file again first, No sends what was collected; Cancel (or a file
+  // that could not be read again) answers false: nothing is to be sent.
+  bool ConfirmFresh(const std::vector<int>& roots);
+  // The roots whose ticked rows BuildShukei totals.
+  std::vector<int> TotalledRoots() const;
+
   // ---- Check boxes and totals ----------------------------------------------
   // A mouse button released over the check box of a node (child -1: the
   // file). Only the left button changes a tick, and only then is the file's
@@ -113,11 +130,11 @@ signals:
 
 private:
   struct TCollected {
-    QString Name;     // the file name as the folder holds it
+    QString Name;     // the file name as shown (DisplayFileName)
     QString DateText; // FileDateText when collected
     QString Path;
     qint64 Size = -1;
-    QDateTime Modified;
+    qint64 ModifiedMs = 0;
     int Root = -1; // kept current as roots move
   };
 
@@ -125,10 +142,13 @@ private:
   const TCollected* EntryOf(int root) const;
   // False when cancelled.
   bool AskDuplicates(TPendingBatch& batch);
-  TMsgButton AskReplace(const QString& name, const QString& keptDate, const QString& newDate,
-                        TMsgButtons buttons);
+  // The question before the collected file kept is replaced by the one at newPath.
+  TMsgButton AskReplace(const TCollected& kept, const QString& newPath, TMsgButtons buttons);
   // True when the file at the entry's path still has the size and time it had.
   static bool UnchangedOnDisk(const TCollected& entry);
+  // Reads the file of a root again without asking (the user asked for it).
+  void ReloadNow(int root);
+  void CollectBatch(TPendingBatch batch);
   // Sets TCollected::Root from the tree's order.
   void Reindex();
   // The root's rows that have a check box get the file's family.
@@ -153,9 +173,14 @@ inline const QString FilesSuffix = QStringLiteral("ファイル");
 // A row label's fields must begin within 255 characters.
 inline constexpr int kMaxLeftWidth = 231;
 // The question before a collected file is replaced by one of the same name.
-QString DuplicateQuestion(const QString& name, const QString& keptDate, const QString& newDate);
+QString DuplicateQuestion(const QString& name, const QString& keptFolder, const QString& keptDate,
+                          const QString& newFolder, const QString& newDate);
 // Told instead of asking (SetQuiet): a second file of a collected name.
 QString SameNamePassedOver(const QString& path, const QString& collectedPath);
+// Asked before numbers of a file changed or gone since collecting are sent.
+QString StaleSendQuestion(const QString& name);
+QString GoneSendQuestion(const QString& name);
+inline constexpr int kHelpStaleSend = 196;
 // Told after a total whose number field did not read as a number.
 QString NumberNotRead(const QString& line);
 } // namespace texts

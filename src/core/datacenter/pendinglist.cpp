@@ -1,7 +1,8 @@
 #include "core/datacenter/pendinglist.h"
 
+#include "core/platform/fileaccess.h"
+
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -22,6 +23,18 @@ bool PathLess(const QString& a, const QString& b) {
   return c != 0 ? c < 0 : a < b;
 }
 
+// The last component of a path.
+QString NameOf(const QString& path) {
+  return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// The path made absolute and clean by its text alone: asking the file system
+// about a name it was decoded from would lose the bytes of a name that is
+// not UTF-8.
+QString AbsoluteClean(const QString& path) {
+  return QDir::cleanPath(path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path);
+}
+
 } // namespace
 
 PendingList::PendingList(MessageSink& messages) : FMessages(messages) {}
@@ -31,20 +44,22 @@ void PendingList::AddPath(const QString& path) {
     return;
   // Relative paths (command line) would be wrong once the current folder
   // changes, and the recent-file list keeps what is opened.
-  const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-  if (info.isDir()) {
+  const QString full = AbsoluteClean(path);
+  const TPathInfo info = PathInfo(full);
+  if (info.IsDir) {
     // Only regular files: a pipe or a folder named "x.csv" is no calculation
-    // file, and reading a pipe would never end.
-    const QDir dir(info.filePath());
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.csv")}, QDir::Files | QDir::Hidden, QDir::Name);
+    // file, and reading a pipe would never end. Names are listed as the
+    // folder holds them, whatever their encoding.
+    const QString folder = full.endsWith(u'/') ? full : full + u'/';
+    QStringList names = FolderNames(full);
+    std::sort(names.begin(), names.end());
     for (const QString& name : names)
-      if (HasCsvExtension(name))
-        AddPending(dir.filePath(name));
+      if (HasCsvExtension(name) && PathInfo(folder + name).IsFile)
+        AddPending(folder + name);
     return;
   }
-  if (info.isFile() && HasCsvExtension(info.fileName()))
-    AddPending(info.filePath());
+  if (info.IsFile && HasCsvExtension(NameOf(full)))
+    AddPending(full);
 }
 
 void PendingList::AddClipboardFiles(const QStringList& files) {
@@ -57,7 +72,7 @@ void PendingList::AddPending(const QString& path) {
   // Two names that differ only in letter case are two files here.
   if (at != FPending.end() && *at == path)
     return;
-  const bool duplicate = FIsCollected && FIsCollected(QFileInfo(path).fileName());
+  const bool duplicate = FIsCollected && FIsCollected(NameOf(path));
   FMarks.insert(FMarks.begin() + (at - FPending.begin()),
                 duplicate ? TPendingMark::pmDuplicate : TPendingMark::pmNew);
   FPending.insert(at, path);

@@ -151,7 +151,12 @@ TMCMStr ParseRowLabel(const QString& label, const TRowTag& tag) {
   const qsizetype close = label.indexOf(u']');
   if (close > 0)
     m.RowNo = TrimBlanks(QStringView(label).mid(1, close - 1)).toInt();
-  m.LeftMemo = TrimBlanksRight(LeftField(label, tag)).toString();
+  if (tag.LeftLen >= 0) {
+    m.LeftMemo = LeftField(label, tag).left(tag.LeftLen).toString();
+    m.AllTaken = true;
+  } else {
+    m.LeftMemo = TrimBlanksRight(LeftField(label, tag)).toString();
+  }
   m.CmdText = TrimBlanksRight(LessLast(Slice(label, tag.CmdPos - 1, tag.NumPos - 1))).toString();
   m.NumText = TrimBlanks(NumberField(label, tag)).toString();
   m.RightMemo = RightField(label, tag).toString();

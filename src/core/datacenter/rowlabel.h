@@ -37,6 +37,10 @@ struct TRowTag {
   int NumPos = 0;
   int RightPos = 0;
   int Index = 0;
+  // A row read from a file holds every column, and its left memo may end in
+  // blanks the label's padding would hide: its length is kept (-1: the
+  // trash's rows, whose blanks are trimmed and whose TAB is the not-taken mark).
+  int LeftLen = -1;
 };
 
 // Tag of a file node (PosCode 10, RowCount = its tape rows) and of a trash
@@ -61,6 +65,8 @@ struct TMCMStr {
   bool UseLeft = false;
   bool UseNum = false;
   bool UseRight = false;
+  // Every field is a value: a TAB is text, not the not-taken mark.
+  bool AllTaken = false;
 };
 
 // Columns in the fixed-pitch font: the CP932 byte length.

@@ -119,10 +119,12 @@ int CountFields(QStringView line, int limit) {
   }
 }
 
+// NUL is quoted too: the data center's reader ends a bare field at every
+// character up to the blank, so a bare NUL would cut a memo in two there.
 bool NeedsQuotes(QStringView field) {
   for (const QChar ch : field) {
     const char16_t c = ch.unicode();
-    if (c == u'"' || c == u',' || (c >= 0x01 && c <= 0x20))
+    if (c == u'"' || c == u',' || c <= 0x20)
       return true;
   }
   return false;

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -39,10 +40,49 @@ bool HasReplacementChar(const QString& path) {
 }
 
 // The name as the system spells it. False when it has no faithful form there
-// (a lone surrogate): opening what it turns into would open another file.
+// (a lone surrogate that stands for no byte): opening what it turns into would
+// open another file.
 bool EncodeName(const QString& path, QByteArray& native) {
-  native = QFile::encodeName(path);
-  return QFile::decodeName(native) == path;
+  return NativeFromPath(path, native);
+}
+
+constexpr char16_t kRawByteBase = 0xDC00; // U+DC80..U+DCFF: bytes 0x80..0xFF
+
+// The length of the valid UTF-8 sequence at p (strict: no overlong forms, no
+// surrogates, nothing past U+10FFFF), or 0.
+int Utf8SequenceAt(const unsigned char* p, const unsigned char* end, char32_t& cp) {
+  const unsigned char b = p[0];
+  int len = 0;
+  char32_t min = 0;
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
+  if (b >= 0xC2 && b <= 0xDF) {
+    len = 2;
+    cp = b & 0x1F;
+    min = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3;
+    cp = b & 0x0F;
+    min = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4;
+    cp = b & 0x07;
+    min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (end - p < len)
+    return 0;
+  for (int i = 1; i < len; ++i) {
+    if ((p[i] & 0xC0) != 0x80)
+      return 0;
+    cp = (cp << 6) | (p[i] & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return len;
 }
 
 // An open or stat failure of a file that is to be read. A name that went
@@ -220,6 +260,107 @@ qint64 CountTextLines(QByteArrayView bytes, qint64 limit) {
   return lines;
 }
 
+QString PathFromNative(const QByteArray& native) {
+  QString out;
+  out.reserve(native.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(native.constData());
+  const auto* const end = p + native.size();
+  while (p < end) {
+    char32_t cp = 0;
+    const int len = Utf8SequenceAt(p, end, cp);
+    if (len == 0) {
+      out += QChar(char16_t(kRawByteBase + *p));
+      ++p;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      out += QChar(QChar::highSurrogate(cp));
+      out += QChar(QChar::lowSurrogate(cp));
+    } else {
+      out += QChar(char16_t(cp));
+    }
+    p += len;
+  }
+  return out;
+}
+
+bool NativeFromPath(const QString& path, QByteArray& native) {
+  native.clear();
+  native.reserve(path.size());
+  const qsizetype n = path.size();
+  qsizetype plainFrom = 0;
+  auto flushPlain = [&](qsizetype to) {
+    if (to > plainFrom)
+      native += QStringView(path).sliced(plainFrom, to - plainFrom).toUtf8();
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = path[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(path[i + 1].unicode())) {
+      ++i;
+      continue;
+    }
+    if (!QChar::isSurrogate(c))
+      continue;
+    flushPlain(i);
+    plainFrom = i + 1;
+    if (c < kRawByteBase + 0x80 || c > kRawByteBase + 0xFF)
+      return false;
+    native += char(c - kRawByteBase);
+  }
+  flushPlain(n);
+  return true;
+}
+
+QString PathFromUrlPath(const QString& encodedPath) {
+  return PathFromNative(QByteArray::fromPercentEncoding(encodedPath.toUtf8()));
+}
+
+bool HasRawBytes(const QString& path) {
+  for (qsizetype i = 0; i < path.size(); ++i) {
+    const char16_t c = path[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < path.size() &&
+        QChar::isLowSurrogate(path[i + 1].unicode())) {
+      ++i;
+      continue;
+    }
+    if (c >= kRawByteBase + 0x80 && c <= kRawByteBase + 0xFF)
+      return true;
+  }
+  return false;
+}
+
+TPathInfo PathInfo(const QString& path) {
+  TPathInfo info;
+  QByteArray native;
+  struct stat st;
+  if (path.isEmpty() || !NativeFromPath(path, native) || ::stat(native.constData(), &st) != 0)
+    return info;
+  info.Exists = true;
+  info.IsDir = S_ISDIR(st.st_mode);
+  info.IsFile = S_ISREG(st.st_mode);
+  info.Size = st.st_size;
+  info.ModifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+  return info;
+}
+
+QStringList FolderNames(const QString& folder) {
+  QStringList names;
+  QByteArray native;
+  if (!NativeFromPath(folder, native))
+    return names;
+  DIR* dir = ::opendir(native.constData());
+  if (!dir)
+    return names;
+  while (const dirent* e = ::readdir(dir)) {
+    const QByteArray name(e->d_name);
+    if (name == "." || name == "..")
+      continue;
+    names << PathFromNative(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
 QString FileFaultText(const TFileResult& result) {
   switch (result.Fault) {
   case TFileFault::ffNone: return {};
@@ -247,6 +388,16 @@ int OpenRegularFile(const QString& path, bool forWriting, TFileResult& result) {
     result = Fail(TFileFault::ffBadName);
     return -1;
   }
+  return OpenRegularFile(native, forWriting, result);
+}
+
+int OpenRegularFile(const QByteArray& native, bool forWriting, TFileResult& result) {
+  result = {};
+  if (native.isEmpty()) {
+    result = Fail(TFileFault::ffEmptyName);
+    return -1;
+  }
+  const QString path = PathFromNative(native);
   // Looked at before it is opened: opening a pipe can wait for a writer
   // forever, and opening a device can act on it.
   struct stat st;
@@ -322,8 +473,18 @@ TFileResult ReadOpenFile(int fd, QByteArray& out) {
 
 TFileResult ReadFile(const QString& path, QByteArray& out) {
   out.clear();
+  QByteArray native;
+  if (path.isEmpty())
+    return Fail(TFileFault::ffEmptyName);
+  if (!EncodeName(path, native))
+    return Fail(TFileFault::ffBadName);
+  return ReadFile(native, out);
+}
+
+TFileResult ReadFile(const QByteArray& native, QByteArray& out) {
+  out.clear();
   TFileResult result;
-  const int fd = OpenRegularFile(path, false, result);
+  const int fd = OpenRegularFile(native, false, result);
   if (fd < 0)
     return result;
   result = ReadOpenFile(fd, out);

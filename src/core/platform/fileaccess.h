@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 namespace quorvin {
 
@@ -52,6 +53,36 @@ inline constexpr qint64 kMaxFileLines = 8'000'000;
 // otherwise. Counting stops once the count passes limit.
 qint64 CountTextLines(QByteArrayView bytes, qint64 limit = kMaxFileLines);
 
+// File names on this system are bytes, and not every name is UTF-8 (an
+// archive from Windows unpacked as it stands gives CP932 names). A path keeps
+// its bytes in a QString this way: valid UTF-8 reads as text, and each byte
+// outside a valid sequence stands as the lone surrogate U+DC80 + (byte - 0x80)
+// (no such byte is below 0x80). NativeFromPath gives the bytes back exactly;
+// a lone surrogate outside that range has no bytes (false). Such a path is
+// never shown as it stands: the data center decodes it for showing.
+QString PathFromNative(const QByteArray& native);
+bool NativeFromPath(const QString& path, QByteArray& native);
+// A path from a "file:" address's percent-encoded path, bytes and all
+// (QUrl::toLocalFile would decode bytes that are not UTF-8 to marks).
+QString PathFromUrlPath(const QString& encodedPath);
+
+// Whether the path holds bytes that are not UTF-8 (see PathFromNative).
+bool HasRawBytes(const QString& path);
+
+// A path as the system's own calls see it, bytes and all.
+struct TPathInfo {
+  bool Exists = false;
+  bool IsDir = false;
+  bool IsFile = false; // a regular file
+  qint64 Size = -1;
+  qint64 ModifiedMs = 0; // milliseconds since the epoch, UTC
+};
+// Follows symbolic links; Exists false for a path that names nothing.
+TPathInfo PathInfo(const QString& path);
+// The names in a folder (no "." or ".."), each as PathFromNative gives it,
+// in the order the system lists them; empty when it cannot be read.
+QStringList FolderNames(const QString& folder);
+
 // What went wrong, in the user's words: the system's own text for ffSystem, a
 // short sentence of ours for the other faults. Empty for ffNone.
 QString FileFaultText(const TFileResult& result);
@@ -62,6 +93,7 @@ QString FileFaultText(const TFileResult& result);
 // for reading and writing; a file that may only be read is then ffReadOnly.
 // Returns the descriptor, or -1 with result set.
 int OpenRegularFile(const QString& path, bool forWriting, TFileResult& result);
+int OpenRegularFile(const QByteArray& native, bool forWriting, TFileResult& result);
 
 // Reads an open regular file from its start to its end, at most kMaxFileBytes
 // and kMaxFileLines lines (ffTooLarge beyond either).
@@ -71,6 +103,7 @@ TFileResult ReadOpenFile(int fd, QByteArray& out);
 // window may hold. Refuses what is not a regular file of at most kMaxFileBytes
 // and kMaxFileLines lines.
 TFileResult ReadFile(const QString& path, QByteArray& out);
+TFileResult ReadFile(const QByteArray& native, QByteArray& out);
 
 // Replaces the file at path with bytes, or creates it. A symbolic link is
 // followed and stays a link. Refused: an empty or unencodable name, a target

@@ -1,5 +1,7 @@
 #include "ui/common/qtclipboard.h"
 
+#include "core/platform/fileaccess.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -25,7 +27,7 @@ QStringList QtClipboard::Files() const {
     return files;
   for (const QUrl& url : data->urls())
     if (url.isLocalFile())
-      files << url.toLocalFile();
+      files << PathFromUrlPath(url.path(QUrl::FullyEncoded));
   return files;
 }
 

@@ -5,6 +5,7 @@
 #include "core/datacenter/numbertrash.h"
 #include "core/datacenter/pendinglist.h"
 #include "core/platform/clipboard.h"
+#include "core/platform/fileaccess.h"
 #include "core/settings/settingsstore.h"
 #include "ui/common/qtmessages.h"
 #include "ui/datacenter/dcactiontable.h"
@@ -34,9 +35,10 @@ namespace quorvin {
 
 namespace {
 
-// The designed client area; the settings keep what the user made of it.
-constexpr int kDesignWidth = 364;
-constexpr int kDesignHeight = 307;
+// The designed client area, 307 wide and 364 high (portrait, like the tape
+// beside it); the settings keep what the user made of it.
+constexpr int kDesignWidth = 307;
+constexpr int kDesignHeight = 364;
 constexpr int kMinFontSize = 8;
 constexpr int kMaxFontSize = 16;
 
@@ -191,28 +193,34 @@ void DataCenterWindow::BuildActions() {
       {"ActCollapse", [this] { FLtv->collapseAll(); }},
       {"ActLastN", [&coll] { coll.TickLastNumbers(); }},
       {"ActNone", [&coll] { coll.TickNone(); }},
+      // Numbers of a file changed on disk since it was collected are sent
+      // only once the user has said how (read again, as collected, or not).
       {"ActFInpFile",
        [this, &coll, &send, focusedRoot] {
          int root = 0;
-         if (focusedRoot(FLtv, root))
+         if (focusedRoot(FLtv, root) && coll.ConfirmFresh({root}))
            AfterSend(send.FInpFile(coll.Tree().Root(root)));
        }},
       {"ActFInpLine",
        [this, &coll, &send, selectedChildren] {
          int root = 0, child = 0;
-         if (FLtv->Focused(root, child) && child >= 0)
+         if (FLtv->Focused(root, child) && child >= 0 && coll.ConfirmFresh({root}) &&
+             FLtv->Focused(root, child) && child >= 0)
            AfterSend(send.FInpLine(coll.Tree().Root(root), selectedChildren(FLtv, root)));
        }},
-      // A total sent is a total built: files changed on disk are marked first.
       {"ActFInpShuukei",
        [this, &coll, &send] {
          coll.CheckStale();
-         AfterSend(send.FInpShuukei(coll.BuildShukei()));
+         if (coll.ConfirmFresh(coll.TotalledRoots()))
+           AfterSend(send.FInpShuukei(coll.BuildShukei()));
+         RefreshPreview();
        }},
       {"ActShukeiAns",
        [this, &coll, &send] {
          coll.CheckStale();
-         AfterSend(send.ShukeiAns(coll.BuildShukei()));
+         if (coll.ConfirmFresh(coll.TotalledRoots()))
+           AfterSend(send.ShukeiAns(coll.BuildShukei()));
+         RefreshPreview();
          if (FPreview->count() > 0)
            FPreview->setCurrentRow(FPreview->count() - 1);
        }},
@@ -485,13 +493,44 @@ void DataCenterWindow::SetTreeFontSize(int points) {
     ShowPreview();
 }
 
+void DataCenterWindow::RefreshPreview() {
+  if (FPageCtrl0->currentIndex() != 1)
+    return;
+  const int row = FPreview->currentRow();
+  QStringList unreadable;
+  FillPreview(unreadable);
+  if (row >= 0 && row < FPreview->count())
+    FPreview->setCurrentRow(row);
+}
+
+void DataCenterWindow::FillPreview(QStringList& unreadable) {
+  Collection& coll = *FParts.Collect;
+  const QStringList lines = coll.BuildShukei(&unreadable);
+  // The lines of each totalled file in order: a file changed on disk since
+  // it was collected shows its lines marked as its node is.
+  std::vector<bool> staleLine;
+  for (int r : coll.TotalledRoots()) {
+    const TDcNode& file = coll.Tree().Root(r);
+    for (const TDcNode& row : file.Children)
+      if (row.State == nsRowOn && !NumberField(row.Label, row.Row).isEmpty())
+        staleLine.push_back(file.Stale);
+  }
+  FPreview->clear();
+  for (int i = 0; i < int(lines.size()); ++i) {
+    auto* item = new QListWidgetItem(lines[i], FPreview);
+    if (i < int(staleLine.size()) && staleLine[size_t(i)]) {
+      item->setText(QString::fromUtf16(kStaleMark) + lines[i]);
+      item->setForeground(kStaleColour);
+      item->setToolTip(DcTree::StaleHint());
+    }
+  }
+}
+
 void DataCenterWindow::ShowPreview() {
   // A file changed on disk is marked before its numbers are totalled.
   FParts.Collect->CheckStale();
   QStringList unreadable;
-  const QStringList lines = FParts.Collect->BuildShukei(&unreadable);
-  FPreview->clear();
-  FPreview->addItems(lines);
+  FillPreview(unreadable);
   if (FPreview->count() > 0)
     FPreview->setCurrentRow(FPreview->count() - 1);
   // A number edited by hand into something else counts as 0; the user
@@ -513,7 +552,7 @@ void DataCenterWindow::dropEvent(QDropEvent* event) {
   QStringList paths;
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile())
-      paths << url.toLocalFile();
+      paths << PathFromUrlPath(url.path(QUrl::FullyEncoded));
   event->acceptProposedAction();
   DropPaths(paths);
 }

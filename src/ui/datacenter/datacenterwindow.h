@@ -98,6 +98,9 @@ private:
   void ReadSettings();
   void OnAction();
   void ShowPreview();
+  // The preview's lines again, as they stand now (when it shows).
+  void RefreshPreview();
+  void FillPreview(QStringList& unreadable);
   void AfterSend(bool changed);
   void PopupAt(const QStringList& entries, const QPoint& global);
   QMenu* MakeMenu(const QStringList& entries, QWidget* parent);

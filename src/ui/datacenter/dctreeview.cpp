@@ -66,7 +66,7 @@ void DcItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelI
   }
   if (index.data(DcTree::StaleRole).toBool()) {
     option->text = QString::fromUtf16(kStaleMark) + option->text;
-    option->palette.setColor(QPalette::Text, QColor(0xb0, 0x10, 0x10));
+    option->palette.setColor(QPalette::Text, kStaleColour);
   }
 }
 

@@ -6,6 +6,7 @@
 // its own 50 ms auto-scroll); the trash's tree expands the node that becomes
 // current. The data center window owns both and acts on their signals.
 
+#include <QColor>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
@@ -90,5 +91,7 @@ protected:
 
 // The mark shown before the label of a file that changed since it was collected.
 inline constexpr char16_t kStaleMark[] = u"！";
+// The colour of a file changed on disk, in the tree and in the preview.
+inline const QColor kStaleColour{0xb0, 0x10, 0x10};
 
 } // namespace quorvin

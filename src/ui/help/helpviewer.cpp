@@ -44,6 +44,7 @@ constexpr THelpTopic kTopics[] = {
     {180, "calcfile.html", nullptr},
     {190, "datacenter.html", "c190"},
     {195, "datacenter.html", "c195"},
+    {196, "datacenter.html", "c196"},
     {200, "datacenter.html", "c200"},
     {220, "delete.html", nullptr},
     {240, "cells.html", "c240"},

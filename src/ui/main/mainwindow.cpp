@@ -2,6 +2,7 @@
 
 #include "core/decimal/decimalsettings.h"
 #include "core/documents/pathshorten.h"
+#include "core/platform/fileaccess.h"
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapeselection.h"
 #include "core/tape/tapetexts.h"
@@ -968,7 +969,7 @@ void MainWindow::DropUrls(const QList<QUrl>& urls) {
   QStringList paths;
   for (const QUrl& url : urls)
     if (url.isLocalFile())
-      paths << url.toLocalFile();
+      paths << PathFromUrlPath(url.path(QUrl::FullyEncoded));
   FFiles->DropPaths(paths);
 }
 

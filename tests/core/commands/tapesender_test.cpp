@@ -1,11 +1,16 @@
 #include "core/commands/tapesender.h"
 
 #include "core/commands/filecommands.h"
+#include "core/datacenter/collection.h"
 #include "core/datacenter/pendinglist.h"
+#include "core/documents/cp932text.h"
 #include "core/documents/recentfiles.h"
 #include "core/tape/tapecontroller.h"
 #include "core/tape/tapetexts.h"
 #include "support/trashfixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -226,6 +231,35 @@ TEST_F(Sender, AFileBecomesAnUntitledChangedTapeWithItsMemoAndRule) {
   EXPECT_EQ(doc.CurCol(), 2);
   EXPECT_EQ(doc.CurCellRow(), 9);
   EXPECT_EQ(doc.CurRow(), 9);
+}
+
+// A collected file's memos go to the tape as the file holds them: blanks that
+// end a left memo, and a memo that is one TAB (the trash's not-taken mark is
+// no thing of a file's), survive the send.
+TEST_F(Sender, ACollectedFileKeepsItsMemosExactly) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("memo.csv");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        EncodeAnsi(QStringLiteral("<Quorvin作成>,,,\r\n<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n"
+                                  "\"交通費  \",　,100,\"\t\"\r\n"
+                                  "\"\t\",＋,20,\" 右 \"\r\n"
+                                  "<小数の処理>,,,\r\n標準,<000000000>,,\r\n<End>,,,\r\n")));
+  }
+  Collection coll(msgs, pending);
+  pending.AddPath(path);
+  coll.CollectPending();
+  ASSERT_EQ(coll.Tree().RootCount(), 1);
+  ASSERT_TRUE(sender.FInpFile(coll.Tree().Root(0)));
+  const struct {
+    int col, row;
+    QString text;
+  } table[] = {{1, 1, "交通費  "}, {3, 1, "\t"}, {1, 2, "\t"}, {3, 2, " 右 "}};
+  for (const auto& c : table)
+    EXPECT_EQ(doc.MemoCell(c.col, c.row), c.text) << c.col << "," << c.row;
+  EXPECT_EQ(Row(2), (RowTexts{"＋", "20"}));
 }
 
 TEST_F(Sender, ATotalBecomesAStartValueAdditionsAndAnAnswer) {

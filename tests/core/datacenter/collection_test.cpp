@@ -1,5 +1,7 @@
 #include "core/datacenter/collection.h"
+#include "core/datacenter/rowlabel.h"
 
+#include "core/documents/calcfile.h"
 #include "core/documents/cp932text.h"
 #include "core/platform/fileaccess.h"
 #include "support/qtprint.h"
@@ -10,9 +12,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <deque>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace quorvin {
 namespace {
@@ -239,6 +245,28 @@ TEST_F(CollectionTest, FilesWithoutRowsOrWithABlankInTheirNameAreCollectedWhole)
   EXPECT_EQ(Labels(1), (QStringList{"[1]  　 4 ", "小数の処理  "}));
 }
 
+TEST_F(CollectionTest, ARowAsTheProgramWritesItKeepsItsFieldsWhateverTheMemosHold) {
+  // This reader ends a bare field at every character up to the blank, NUL
+  // included; the writer's quoting must keep such memos whole.
+  const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+  const QString path =
+      Write("memos.csv",
+            {ComposeRecord(nul, QStringLiteral("＋"), QStringLiteral("5"), QStringLiteral("r s")),
+             ComposeRecord(QChar(0) + QStringLiteral("x"), {}, {}, nul)});
+  Collect({path});
+  ASSERT_EQ(coll.Tree().RootCount(), 1);
+  const TDcNode& file = coll.Tree().Root(0);
+  ASSERT_EQ(file.Children.size(), 3u);
+  const TMCMStr first = ParseRowLabel(file.Children[0].Label, file.Children[0].Row);
+  EXPECT_EQ(first.LeftMemo, nul);
+  EXPECT_EQ(first.CmdText, QStringLiteral("＋"));
+  EXPECT_EQ(first.NumText, QStringLiteral("5"));
+  EXPECT_EQ(first.RightMemo, QStringLiteral("r s"));
+  const TMCMStr second = ParseRowLabel(file.Children[1].Label, file.Children[1].Row);
+  EXPECT_EQ(second.LeftMemo, QChar(0) + QStringLiteral("x"));
+  EXPECT_EQ(second.RightMemo, nul);
+}
+
 TEST_F(CollectionTest, ALeftMemoOf231ColumnsLeavesTheRowsOutWithAMessage) {
   const QString ok = Write("ok.csv", {QString(230, 'a') + ",　,1,", ",＋,2,"});
   const QString wide = Write("wide.csv", {QString(115, u'漢') + "a,　,1,", ",＋,2,"});
@@ -317,8 +345,10 @@ TEST_F(CollectionTest, AChangedFileIsAskedAboutWithBothDatesAndYesRebuildsItInPl
   const TMsgRecord& q = msgs.Messages[1];
   EXPECT_EQ(q.Kind, TMsgKind::mkConfirmation);
   EXPECT_EQ(q.Text,
-            "「 a.csv 」ファイルのデータは、既にあります。\r\n\r\n既存のファイルの更新日時は、" +
-                Date(t1) + " ですが、\r\n今回のファイルの更新日時は、" + Date(t2) +
+            "「 a.csv 」ファイルのデータは、既にあります。\r\n\r\n既存のファイルの場所は、" +
+                dir.path() + "\r\nその更新日時は、" + Date(t1) +
+                " ですが、\r\n今回のファイルの場所は、" + dir.path() + "\r\nその更新日時は、" +
+                Date(t2) +
                 " です。\r\n\r\n今回のファイルを使って上書きしますか（はい/いいえ）？。\r\n\r\n");
   EXPECT_EQ(q.Buttons, mbYes | mbNo | mbCancel);
   EXPECT_EQ(q.HelpContext, 190);
@@ -406,7 +436,11 @@ TEST_F(CollectionTest, TwoFilesOfOneNameInOneBatchAskAboutTheSecond) {
     Collect({y, x});
     // Asked although both dates are equal: it is another file.
     ASSERT_EQ(msgs.Messages.size(), 1u);
-    EXPECT_EQ(msgs.Messages[0].Text, texts::DuplicateQuestion("A.csv", Date(t1), Date(t1)));
+    // Both dates are equal: only the folders tell the two files apart.
+    const QString& q = msgs.Messages[0].Text;
+    EXPECT_EQ(q, texts::DuplicateQuestion("A.csv", Path("x"), Date(t1), Path("y"), Date(t1)));
+    EXPECT_LT(q.indexOf(Path("x") + "\r\n"), q.indexOf(Path("y") + "\r\n"));
+    EXPECT_GE(q.indexOf(Path("x") + "\r\n"), 0);
     EXPECT_EQ(msgs.Messages[0].Buttons, mbYes | mbNo);
     ASSERT_EQ(coll.Tree().RootCount(), 1);
     EXPECT_EQ(coll.PathOf(0), c.path);
@@ -418,7 +452,8 @@ TEST_F(CollectionTest, TwoFilesOfOneNameInOneBatchAskAboutTheSecond) {
   msgs.Answers = {mbYes};
   coll.Reload(0);
   ASSERT_EQ(msgs.Messages.size(), 1u);
-  EXPECT_EQ(msgs.Messages[0].Text, texts::DuplicateQuestion("A.csv", Date(t1), Date(t2)));
+  EXPECT_EQ(msgs.Messages[0].Text,
+            texts::DuplicateQuestion("A.csv", Path("y"), Date(t1), Path("y"), Date(t2)));
 }
 
 TEST_F(CollectionTest, QuietCollectingPassesOverASecondFileOfOneName) {
@@ -596,6 +631,90 @@ TEST_F(CollectionTest, AThousandFilesInOneBatch) {
   coll.TickLastNumbers();
   coll.ClickCheck(7, -1, true);
   EXPECT_EQ(coll.BuildShukei().last(), "＝    499493 999ファイル");
+}
+
+// Names are bytes: a Windows archive unpacked as it stands gives CP932 names,
+// which are no UTF-8. Every such file is collected, shown decoded and counted.
+TEST_F(CollectionTest, FilesWhoseNamesAreNotUtf8AreCollectedAndCounted) {
+  // Qt cannot remove names it cannot decode: they go by their bytes.
+  std::vector<QByteArray> made;
+  struct Remove {
+    std::vector<QByteArray>& Made;
+    ~Remove() {
+      for (auto it = Made.rbegin(); it != Made.rend(); ++it)
+        if (::unlink(it->constData()) != 0)
+          ::rmdir(it->constData());
+    }
+  } remove{made};
+  auto writeNative = [&](const QByteArray& folder, const QByteArray& name, const QString& number) {
+    const QByteArray dirBytes = QFile::encodeName(dir.path()) + '/' + folder;
+    if (::mkdir(dirBytes.constData(), 0700) == 0)
+      made.push_back(dirBytes);
+    const QString text = "<Quorvin作成>,,,\r\n<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n,　," +
+                         number + ",\r\n<小数の処理>,,,\r\n,<000000000>,,\r\n<End>,,,\r\n";
+    const QByteArray bytes = EncodeAnsi(text);
+    const QByteArray file = dirBytes + '/' + name;
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    made.push_back(file);
+  };
+  const QByteArray cpFolder = EncodeAnsi(u"集計");
+  writeNative("m", "4\xE6\x9C\x88.csv", "1000"); // 4月.csv in UTF-8
+  writeNative("m", EncodeAnsi(u"5月.csv"), "200");
+  writeNative("m", EncodeAnsi(u"6月.csv"), "30");
+  writeNative("m", "\xFF\xFD.csv", "4"); // neither UTF-8 nor CP932
+  writeNative(cpFolder, EncodeAnsi(u"7月.csv"), "5");
+
+  struct Case {
+    const char* rule;
+    QString path;
+    QStringList labels;
+    QString total;
+  };
+  const QString folder = PathFromNative(QFile::encodeName(dir.path()) + '/' + cpFolder);
+  const Case table[] = {
+      {"a UTF-8 folder with CP932 names",
+       Path("m"),
+       {"4月.csv → 1000", "5月.csv → 200", "6月.csv → 30", "\uFFFD\uFFFD.csv → 4"},
+       "＝      1234 4ファイル"},
+      {"a CP932 folder", folder, {"7月.csv → 5"}, "＝         5 1ファイル"},
+  };
+  for (const Case& c : table) {
+    coll.Clear();
+    msgs.Messages.clear();
+    Collect({c.path});
+    EXPECT_TRUE(msgs.Messages.empty()) << c.rule;
+    QStringList labels = RootLabels();
+    labels.sort();
+    QStringList want = c.labels;
+    want.sort();
+    EXPECT_EQ(labels, want) << c.rule;
+    EXPECT_EQ(coll.BuildShukei().last(), c.total) << c.rule;
+  }
+  // A file's path keeps its bytes: reading it again finds it.
+  EXPECT_EQ(DisplayFolder(coll.PathOf(0)), dir.path() + "/集計");
+  msgs.Answers = {mbYes};
+  coll.Reload(0);
+  EXPECT_EQ(RootLabels(), QStringList{"7月.csv → 5"});
+  EXPECT_TRUE(std::none_of(msgs.Messages.begin(), msgs.Messages.end(),
+                           [](const TMsgRecord& m) { return m.Kind == TMsgKind::mkError; }));
+}
+
+// A path's bytes come back from the text that carries them, whatever they are.
+TEST(NativePath, EveryByteStringRoundTrips) {
+  const QByteArray table[] = {"plain/ascii.csv", "4\xE6\x9C\x88.csv", "\x35\x8C\x8E.csv",
+                              "\xFF\xFE\x80",    "\xED\xA0\x80",      "\xF0\x9F\x98\x80x",
+                              "\xC0\xAF",        "a\xE6\x9C"};
+  for (const QByteArray& bytes : table) {
+    QByteArray back;
+    const QString path = PathFromNative(bytes);
+    ASSERT_TRUE(NativeFromPath(path, back)) << bytes.toHex().constData();
+    EXPECT_EQ(back, bytes) << bytes.toHex().constData();
+  }
+  QByteArray none;
+  EXPECT_FALSE(NativeFromPath(QString(QChar(0xD800)), none)); // stands for no byte
 }
 
 } // namespace

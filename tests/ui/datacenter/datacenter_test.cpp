@@ -349,16 +349,71 @@ private slots:
   void sendingTheTotalMakesANewCalculation() {
     OpenFiles({WriteFile("a.csv", {",　,100,"}), WriteFile("b.csv", {",　,250.5,"})});
     Idle();
-    // Changed on disk after collecting: the total is still what was
-    // collected, and the file is marked as it is sent.
-    WriteFile("b.csv", {",　,250.5,", ",＋,1,"});
     DcAction("ActFInpShuukei")->trigger();
-    QVERIFY(Files().index(1, 0).data(DcTree::StaleRole).toBool());
+    QVERIFY(FShown.isEmpty());
     QCOMPARE(Number(Doc(), 1), QString("100"));
     QCOMPARE(Doc().Label(2), QStringLiteral("＋"));
     QCOMPARE(Number(Doc(), 3), QString("350.5"));
     QCOMPARE(Doc().MemoCell(3, 2), QString("b.csv"));
     QTRY_VERIFY(Grid()->hasFocus());
+  }
+
+  // Numbers of a file changed on disk since it was collected are never sent
+  // without a word: the preview marks its line, and every send asks first.
+  void aChangedFileIsAskedAboutBeforeItsNumbersAreSent_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("total"); // empty: nothing sent
+    QTest::newRow("Shift+F5, Yes reads it again") << "ActFInpShuukei" << int(mbYes) << "351.5";
+    QTest::newRow("Shift+F5, No sends as collected") << "ActFInpShuukei" << int(mbNo) << "350.5";
+    QTest::newRow("Shift+F5, Cancel sends nothing") << "ActFInpShuukei" << int(mbCancel) << "";
+    QTest::newRow("the answer into a cell, Yes") << "ActShukeiAns" << int(mbYes) << "351.5";
+    QTest::newRow("the whole file, Yes") << "ActFInpFile" << int(mbYes) << "251.5";
+    QTest::newRow("the whole file, No") << "ActFInpFile" << int(mbNo) << "250.5";
+    QTest::newRow("the whole file, Cancel") << "ActFInpFile" << int(mbCancel) << "";
+  }
+  void aChangedFileIsAskedAboutBeforeItsNumbersAreSent() {
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(QString, total);
+    OpenFiles({WriteFile("a.csv", {",　,100,"}), WriteFile("b.csv", {",　,250.5,"})});
+    Idle();
+    WriteFile("b.csv", {",　,250.5,", ",＋,1,", ",＝,251.5,"});
+    Dc()->BottomTabs()->setCurrentIndex(1);
+    QListWidget* preview = Dc()->Preview();
+    QCOMPARE(preview->item(0)->text(), QStringLiteral("　       100 a.csv"));
+    QCOMPARE(preview->item(1)->text(), QStringLiteral("！＋     250.5 b.csv"));
+    QCOMPARE(preview->item(1)->foreground().color(), QColor(0xb0, 0x10, 0x10));
+    QVERIFY(!preview->item(1)->toolTip().isEmpty());
+
+    if (command == "ActFInpFile" || command == "ActShukeiAns") {
+      Dc()->BottomTabs()->setCurrentIndex(0);
+      Ltv()->setCurrentIndex(Files().index(1, 0));
+    }
+    if (command == "ActShukeiAns")
+      Doc().SetCurrentCell(2, 1);
+    FShown.clear();
+    FConfirmAnswer = TMsgButton(answer);
+    DcAction(command.toLatin1().constData())->trigger();
+    QCOMPARE(FShown.size(), 1);
+    QCOMPARE(FShown[0], texts::StaleSendQuestion("b.csv"));
+    if (total.isEmpty()) {
+      QVERIFY(Number(Doc(), 1).isEmpty() && Number(Doc(), 3).isEmpty());
+      return;
+    }
+    if (command == "ActFInpShuukei")
+      QCOMPARE(Number(Doc(), 3), total);
+    else if (command == "ActShukeiAns")
+      QCOMPARE(Number(Doc(), 1), total);
+    else
+      QCOMPARE(Number(Doc(), Doc().LastUsedRow()), total);
+  }
+
+  // The designed size is 307 wide (more if the trash's tool bar needs it) and 364 high.
+  void itOpensFirstAtTheDesignedSize() {
+    Dc()->ShowTab(DataCenterWindow::Tab0);
+    QCOMPARE(Dc()->height(), 364);
+    QVERIFY(Dc()->width() >= 307);
   }
 
   void zoomStopsAt16AndAt8() {
