@@ -157,8 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(!sink.Open(), kTarget, "the last page is not closed");
   Check(sink.Pages == layout.PageCount(), kTarget, "the page count is not the pages made");
 
-  const qint64 lines =
-      (options.AddTitle ? 1 : 0) + (options.AddMemoH ? memo.size() : 0) + doc.LastUsedRow();
+  // The pane's lines as the tape keeps them: a single empty line is no line.
+  const qint64 lines = (options.AddTitle ? 1 : 0) +
+                       (options.AddMemoH ? doc.MemoLines().size() : 0) + doc.LastUsedRow();
   const qint64 perPage = (layout.BottomMargin() - layout.TopMargin()) / rowH + 1;
   const qint64 pages = std::max<qint64>(1, (lines + perPage - 1) / perPage);
   Check(layout.PageCount() == pages, kTarget, "the pages are not as many as the lines need");
