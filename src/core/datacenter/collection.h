@@ -2,9 +2,9 @@
 // The data center's collection point: the calculation files gathered into the
 // tree "集配所", one root per file with its memo lines, rows and
 // decimal-processing line; the duplicate question; the check boxes and the
-// four check commands; and the total across files (BuildShukei). The data
-// center window owns one and shows Tree(); the main window's file commands
-// feed its pending list.
+// four check commands; and the total across files (BuildShukei). The
+// main window owns the one collection and lends it to the data center window,
+// which shows Tree(); the main window's file commands feed its pending list.
 
 #include "core/datacenter/dctree.h"
 #include "core/datacenter/pendinglist.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The edit menu's commands on the tape's cells: delete, cut, copy (with or
 // without thousands separators), paste, insert blank cells and delete cells.
-// Owned by the main window next to its TapeDocument; works through the document's
-// row operations and selection, and hands whatever it destroys to the trash first.
+// Owned by the TapeController beside the in-place editors; works through the
+// document's row operations and selection, and hands whatever it destroys to the trash first.
 // Text controls (memo pane, number editor, in-place editor) are routed elsewhere.
 
 #include "core/platform/trashintake.h"
