@@ -81,7 +81,7 @@ private slots:
 
   void init() {
     FDoc.ResetDocument();
-    FDoc.SetRowFromText(QString(), QStringLiteral("1234"), 1);
+    FDoc.SetRowFromText(QStringLiteral("　"), QStringLiteral("1234"), 1);
     FDoc.SetRowFromText(QStringLiteral("＋"), QStringLiteral("1"), 2);
     FDoc.SetRowFromText(QStringLiteral("＝"), QString(), 3);
     FDoc.FindLastRow(2, 3);
