@@ -8,10 +8,12 @@
 //
 //   quorvin_bench_million [--rows N] [--runs K] [--app DIR] [--before DIR]
 //
-// DIR holds quorvin and quorvin-cli (default: ../src/app beside this
-// program's folder, as the build lays them out). --before names the same
-// programs of another build, measured in the same interleaved runs (their
-// window needs the QUORVIN_SHOWN_MARK hook too).
+// DIR holds quorvin-cli (default: ../src/app beside this program's folder, as
+// the build lays them out); the window timed is quorvin-shown, the program
+// with the QUORVIN_SHOWN_MARK hook beside its own main(), from the build's
+// bench folder (DIR/../../bench). --before names the same programs of another
+// build, measured in the same interleaved runs; a build without quorvin-shown
+// had the hook in DIR/quorvin itself.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -39,6 +41,12 @@ double Now() {
 std::string Dirname(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// The window of the build whose programs are in appDir (see the top).
+std::string WindowProgram(const std::string& appDir) {
+  const std::string shown = appDir + "/../../bench/quorvin-shown";
+  return ::access(shown.c_str(), X_OK) == 0 ? shown : appDir + "/quorvin";
 }
 
 std::string SelfDir() {
@@ -169,10 +177,10 @@ int main(int argc, char** argv) {
   const std::string self = SelfDir();
   const std::string gen = self + "/quorvin_tapefile";
   const std::string ref = self + "/quorvin_million_ref";
-  const std::string gui = appDir + "/quorvin";
+  const std::string gui = WindowProgram(appDir);
   const std::string cli = appDir + "/quorvin-cli";
   const bool before = !beforeDir.empty();
-  const std::string guiBefore = beforeDir + "/quorvin";
+  const std::string guiBefore = before ? WindowProgram(beforeDir) : std::string();
   const std::string cliBefore = beforeDir + "/quorvin-cli";
   std::vector<std::string> needed = {gen, ref, gui, cli};
   if (before) {

@@ -7,8 +7,8 @@
 #include "bench/tapegen.h"
 
 #include "core/printing/pagelayout.h"
-#include "ui/common/fontmapping.h"
-#include "ui/print/pagepictures.h"
+#include "ui/render/fontmapping.h"
+#include "ui/render/pagepictures.h"
 
 #include <benchmark/benchmark.h>
 

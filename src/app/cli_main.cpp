@@ -1,7 +1,7 @@
 // quorvin-cli: batch access to the calculation core.
 #include "app/clicommands.h"
 #include "core/platform/fileaccess.h"
-#include "ui/common/fontmapping.h"
+#include "ui/render/fontmapping.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -13,7 +13,7 @@
 #include "core/tape/tapecontroller.h"
 #include "core/tape/tapedocument.h"
 #include "core/tape/tapenumber.h"
-#include "ui/print/pagepictures.h"
+#include "ui/render/pagepictures.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

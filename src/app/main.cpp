@@ -6,9 +6,8 @@
 #include "core/platform/fileaccess.h"
 #include "core/settings/settingsstore.h"
 #include "ui/common/filedialogs.h"
-#include "ui/common/fontmapping.h"
 #include "ui/main/mainwindow.h"
-#include "ui/tape/tapeview.h"
+#include "ui/render/fontmapping.h"
 #include "ui/tools/keypadwindow.h"
 
 #include <QApplication>
@@ -16,42 +15,6 @@
 #include <QFont>
 #include <QIcon>
 #include <QStandardPaths>
-#include <QTimer>
-
-#include <cstdio>
-
-namespace {
-
-// With QUORVIN_SHOWN_MARK set (the million-row benchmark times the program
-// up to here), the window prints its title once the grid has been painted
-// with the files of the command line, and the program ends. Unset, nothing
-// is installed.
-class ShownMark : public QObject {
-public:
-  explicit ShownMark(quorvin::MainWindow& window) : QObject(&window), FWindow(window) {
-    window.Grid()->viewport()->installEventFilter(this);
-  }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !FMarked) {
-      FMarked = true;
-      // After the paint: the title is printed once the grid shows the rows.
-      QTimer::singleShot(0, this, [this] {
-        std::printf("%s\n", qPrintable(FWindow.windowTitle()));
-        std::fflush(stdout);
-        QApplication::quit();
-      });
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
-private:
-  quorvin::MainWindow& FWindow;
-  bool FMarked = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -97,7 +60,5 @@ int main(int argc, char** argv) {
     paths << quorvin::PathFromNative(QByteArray(argv[i]));
   if (!window.OpenStartupPaths(paths))
     return 1;
-  if (qEnvironmentVariableIsSet("QUORVIN_SHOWN_MARK"))
-    new ShownMark(window);
   return QApplication::exec();
 }

@@ -284,6 +284,7 @@ bool TapeController::IsEnabled(TTapeAction action) const {
       return FDoc.CellMode() == TCellMode::cmMemoCell &&
              FDoc.CellText(FDoc.CurCol(), FDoc.CurCellRow()).size() > 2;
     return FMemoSelection > 2;
+  case TTapeAction::KeypadKey: return calcCell && !textEntry;
   }
   return false;
 }

@@ -55,6 +55,7 @@ enum class TTapeAction {
   SelectAll,
   Undo,
   Yokokeisan,
+  KeypadKey, // a soft keypad key that types or runs a command (not AC, C)
 };
 
 inline constexpr int kHelpFormula = 1200;

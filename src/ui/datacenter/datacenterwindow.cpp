@@ -7,11 +7,11 @@
 #include "core/platform/clipboard.h"
 #include "core/platform/fileaccess.h"
 #include "core/settings/settingsstore.h"
+#include "ui/common/mainhost.h"
 #include "ui/common/qtmessages.h"
 #include "ui/datacenter/dcactiontable.h"
 #include "ui/datacenter/dctreeview.h"
 #include "ui/icons/actionicons.h"
-#include "ui/main/mainwindow.h"
 #include "ui/tape/tapeview.h"
 
 #include <QAction>
@@ -63,8 +63,8 @@ QString WordCaption(const QString& side, const QString& word) {
 
 } // namespace
 
-DataCenterWindow::DataCenterWindow(MainWindow& main, TDataCenterParts parts)
-    : QWidget(nullptr), FMain(main), FParts(std::move(parts)) {
+DataCenterWindow::DataCenterWindow(TDataCenterParts parts)
+    : QWidget(nullptr), FHost(*parts.Host), FParts(std::move(parts)) {
   setObjectName(QStringLiteral("Ndata"));
   setWindowTitle(QStringLiteral("データセンター"));
   BuildActions();
@@ -90,7 +90,7 @@ DataCenterWindow::DataCenterWindow(MainWindow& main, TDataCenterParts parts)
       FPageCtrl0->setCurrentIndex(0);
   });
   connect(FPageCtrl, &QTabWidget::currentChanged, this, [this](int index) {
-    if (index == Tab1)
+    if (index == TrashTab)
       FTrashBoxShown = true;
   });
   connect(FPageCtrl0, &QTabWidget::currentChanged, this, [this](int index) {
@@ -125,7 +125,7 @@ void DataCenterWindow::BuildActions() {
   auto* help = new QAction(this);
   help->setShortcut(QKeySequence(Qt::Key_F1));
   help->setShortcutContext(Qt::WindowShortcut);
-  connect(help, &QAction::triggered, this, [this] { FMain.ShowHelp(HelpContext()); });
+  connect(help, &QAction::triggered, this, [this] { FHost.ShowHelp(THelpContext{HelpContext()}); });
   addAction(help);
   auto* escape = new QAction(this);
   escape->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -158,7 +158,7 @@ void DataCenterWindow::BuildActions() {
       {"ActFopen",
        [this] {
          FParts.Pending->SetFromDataCenter(true);
-         FMain.RunAction(QStringLiteral("ActFileOpen"));
+         FHost.RunCommand(QStringLiteral("ActFileOpen"));
        }},
       {"ActFpaste",
        [this] {
@@ -166,7 +166,7 @@ void DataCenterWindow::BuildActions() {
          if (!FParts.Clipboard->HasFiles())
            return;
          FParts.Pending->SetFromDataCenter(true);
-         FMain.RunAction(QStringLiteral("ActPaste"));
+         FHost.RunCommand(QStringLiteral("ActPaste"));
        }},
       {"ActFolder",
        [this, &coll, focusedRoot] {
@@ -416,7 +416,8 @@ void DataCenterWindow::BuildStatusBar() {
   connect(FBtnZoom, &QPushButton::clicked, this, [this] {
     FPupZoom->popup(mapToGlobal(QPoint(FStsBar->x() + 84, FStsBar->y() + FBtnZoom->height() + 4)));
   });
-  connect(FBtnHelp, &QPushButton::clicked, this, [this] { FMain.ShowHelp(HelpContext()); });
+  connect(FBtnHelp, &QPushButton::clicked, this,
+          [this] { FHost.ShowHelp(THelpContext{HelpContext()}); });
 }
 
 // ---- Settings -----------------------------------------------------------------------
@@ -457,7 +458,7 @@ void DataCenterWindow::WriteSettings() {
 
 void DataCenterWindow::ShowTab(TTopTab tab) {
   if (!isVisible()) {
-    PlaceAtOffset(this, &FMain, QPoint(FOffsetLeft, FOffsetTop));
+    PlaceAtOffset(this, &FHost.Anchor(), QPoint(FOffsetLeft, FOffsetTop));
     FPageCtrl0->setCurrentIndex(0);
     show();
   }
@@ -468,7 +469,7 @@ void DataCenterWindow::ShowTab(TTopTab tab) {
 }
 
 void DataCenterWindow::closeEvent(QCloseEvent* event) {
-  const QPoint offset = OffsetFrom(this, &FMain);
+  const QPoint offset = OffsetFrom(this, &FHost.Anchor());
   FOffsetLeft = offset.x();
   FOffsetTop = offset.y();
   if (FTrashBoxShown)
@@ -477,7 +478,7 @@ void DataCenterWindow::closeEvent(QCloseEvent* event) {
 }
 
 int DataCenterWindow::HelpContext() const {
-  if (FPageCtrl->currentIndex() == Tab1)
+  if (FPageCtrl->currentIndex() == TrashTab)
     return kHelpTrash;
   return FPageCtrl0->currentIndex() == 1 ? kHelpPreview : kHelpCollection;
 }
@@ -489,7 +490,7 @@ void DataCenterWindow::SetTreeFontSize(int points) {
   FLtv->setFont(f);
   FDeltv->setFont(f);
   FPreview->setFont(f);
-  if (isVisible() && FPageCtrl->currentIndex() == Tab0 && FPageCtrl0->currentIndex() == 1)
+  if (isVisible() && FPageCtrl->currentIndex() == CollectionTab && FPageCtrl0->currentIndex() == 1)
     ShowPreview();
 }
 
@@ -578,9 +579,7 @@ void DataCenterWindow::OnAction() {
 void DataCenterWindow::AfterSend(bool changed) {
   if (!changed)
     return;
-  FMain.raise();
-  FMain.activateWindow();
-  FMain.Grid()->setFocus();
+  FHost.FocusTape();
 }
 
 void DataCenterWindow::UpdateActions() {

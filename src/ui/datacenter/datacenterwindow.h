@@ -29,7 +29,7 @@ class ClipboardPort;
 class Collection;
 class MessageSink;
 class DcTreeView;
-class MainWindow;
+class MainHost;
 class NumberTrash;
 class PendingList;
 class SettingsStore;
@@ -37,6 +37,7 @@ class TapeSender;
 
 // What the data center works with; everything belongs to the main window.
 struct TDataCenterParts {
+  MainHost* Host = nullptr;
   Collection* Collect = nullptr;
   NumberTrash* Trash = nullptr;
   TapeSender* Sender = nullptr;
@@ -52,12 +53,12 @@ class DataCenterWindow : public QWidget {
 
 public:
   // The top tabs.
-  enum TTopTab { Tab0 = 0, Tab1 = 1 };
+  enum TTopTab { CollectionTab = 0, TrashTab = 1 };
 
-  DataCenterWindow(MainWindow& main, TDataCenterParts parts);
+  explicit DataCenterWindow(TDataCenterParts parts);
   ~DataCenterWindow() override;
 
-  // F4 (Tab0) and Ctrl+Z on the grid (Tab1): placed beside the main window
+  // F4 (the collection) and Ctrl+Z on the grid (the trash): placed beside the main window
   // when it was hidden, the collection's tree in front, the chosen tab up.
   void ShowTab(TTopTab tab);
   // Writes the offsets, the size, the trash box's height and the font size.
@@ -105,7 +106,7 @@ private:
   void PopupAt(const QStringList& entries, const QPoint& global);
   QMenu* MakeMenu(const QStringList& entries, QWidget* parent);
 
-  MainWindow& FMain;
+  MainHost& FHost;
   TDataCenterParts FParts;
   QHash<QString, QAction*> FActions;
   QHash<QString, std::function<void()>> FHandlers;

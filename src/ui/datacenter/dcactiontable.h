@@ -4,7 +4,8 @@
 // each stands in the menus, the two tool bars and the pop-up menus. The
 // window builds its QActions from these lists and nothing else.
 
-#include "ui/main/actiontable.h"
+#include "ui/common/tableactions.h"
+#include "ui/help/helpcontext.h"
 
 #include <QStringList>
 
@@ -32,8 +33,8 @@ const QStringList& DcTrashPopup();
 
 // Help contexts of the window by what shows: the trash tab, the preview, the
 // collection.
-inline constexpr int kHelpTrash = 260;
-inline constexpr int kHelpPreview = 200;
-inline constexpr int kHelpCollection = 190;
+inline constexpr int kHelpTrash = HelpNumber(THelpContext::Trash);
+inline constexpr int kHelpPreview = HelpNumber(THelpContext::Preview);
+inline constexpr int kHelpCollection = HelpNumber(THelpContext::Collection);
 
 } // namespace quorvin

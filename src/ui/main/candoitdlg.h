@@ -2,6 +2,7 @@
 // The save-changes question: save first, go on without saving, or cancel.
 
 #include "core/commands/filecommands.h"
+#include "ui/help/helpcontext.h"
 
 #include <QDialog>
 
@@ -11,7 +12,7 @@ class QPushButton;
 namespace quorvin {
 
 // The question's help topic, the file commands' one.
-inline constexpr int kHelpSaveQuestion = 160;
+inline constexpr int kHelpSaveQuestion = HelpNumber(THelpContext::SaveQuestion);
 
 class CanDoItDlg : public QDialog, public SavePrompt {
   Q_OBJECT

@@ -7,12 +7,14 @@
 #include "core/tape/tapeselection.h"
 #include "core/tape/tapetexts.h"
 #include "ui/datacenter/datacenterwindow.h"
+#include "ui/help/helpcontext.h"
 #include "ui/help/helpviewer.h"
 #include "ui/icons/actionicons.h"
 #include "ui/main/actiontable.h"
 #include "ui/main/candoitdlg.h"
 #include "ui/main/changedanswers.h"
 #include "ui/main/memomenus.h"
+#include "ui/main/memopane.h"
 #include "ui/main/tapetoolbar.h"
 #include "ui/print/printwindow.h"
 #include "ui/settings/aboutdialog.h"
@@ -54,8 +56,6 @@ namespace {
 
 constexpr int kDesignClientWidth = 444;
 constexpr int kDesignClientHeight = 424;
-// F1 in the tape: the page of the calculator column's entry, which lists the tape's keys.
-constexpr int kHelpTape = 70;
 
 // The tool bars sit side by side and wrap, as in a flow panel.
 class FlowLayout : public QLayout {
@@ -138,8 +138,8 @@ private:
 
 MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* parent)
     : QMainWindow(parent), FDecimal(decimal), FEnv(std::move(env)),
-      FMessages(this, [this](int ctx) { ShowHelp(ctx); }),
-      FDcMessages(nullptr, [this](int ctx) { ShowHelp(ctx); }) {
+      FMessages(this, [this](int ctx) { ShowHelp(THelpContext{ctx}); }),
+      FDcMessages(nullptr, [this](int ctx) { ShowHelp(THelpContext{ctx}); }) {
   setObjectName(QStringLiteral("fA"));
   // System menu, minimize and close; the window is sized, not maximized.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -165,7 +165,7 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   FPending.SetOpenOneHook([this](const QString& path) { FDoc->OpenCalcFile(path); });
   FPending.SetCollectHook([this] {
     FCollection->CollectPending();
-    ShowDataCenter(0);
+    ShowDataCenter(DataCenterWindow::CollectionTab);
   });
   FCtrl->Editing().SetFilesPasted([this](const QStringList& files) {
     FPending.AddClipboardFiles(files);
@@ -227,6 +227,7 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   numLockTimer->start(250);
 
   TDataCenterParts parts;
+  parts.Host = this;
   parts.Collect = FCollection.get();
   parts.Trash = &FTrash;
   parts.Sender = FSender.get();
@@ -234,7 +235,7 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   parts.Clipboard = &FClipboard;
   parts.Messages = &FDcMessages;
   parts.OpenSettings = FEnv.OpenSettings;
-  FDataCenter = std::make_unique<DataCenterWindow>(*this, std::move(parts));
+  FDataCenter = std::make_unique<DataCenterWindow>(std::move(parts));
   FDcMessages.SetAnchor(FDataCenter.get());
   FDcMessages.SetCorners(this, FDataCenter.get());
   FMessages.SetCorners(this, FDataCenter.get());
@@ -258,20 +259,17 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
     });
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
           FDataCenter.get(), &DataCenterWindow::UpdateActions);
-  TKeypadParts keypad;
-  keypad.OpenSettings = FEnv.OpenSettings;
-  keypad.ShowMsg = FEnv.ShowMsg;
-  FKeypadWin = std::make_unique<KeypadWindow>(*this, std::move(keypad));
+  FKeypadWin =
+      std::make_unique<KeypadWindow>(TKeypadParts{*this, *FCtrl, FEnv.OpenSettings, FEnv.ShowMsg});
   FKeypad = FKeypadWin.get();
   FKeypad->NumMark(FSettings->NumLock().State());
-  FFind = new FindWindow(*this, FEnv.OpenSettings);
-  TPrintParts print;
-  print.OpenSettings = FEnv.OpenSettings;
-  print.ShowMsg = FEnv.ShowMsg;
-  print.AskPdfPath = FEnv.AskPdfPath;
-  FPrintWin = std::make_unique<PrintWindow>(*this, std::move(print));
+  FMemoPane =
+      std::make_unique<MainMemoPane>(*this, *FMemo, *FDoc, [this] { return FActiveCtl == FMemo; });
+  FFind = new FindWindow(TFindParts{*this, *FDoc, *FMemoPane, FEnv.OpenSettings});
+  FPrintWin = std::make_unique<PrintWindow>(
+      TPrintParts{*this, *FDoc, FEnv.OpenSettings, FEnv.ShowMsg, FEnv.AskPdfPath});
   FAbout = new AboutDialog(this);
-  connect(FAbout, &AboutDialog::HelpRequested, this, &MainWindow::ShowHelp);
+  connect(FAbout, &AboutDialog::HelpRequested, this, qOverload<int>(&MainWindow::ShowHelp));
 }
 
 MainWindow::~MainWindow() {
@@ -280,6 +278,9 @@ MainWindow::~MainWindow() {
   FKeypadWin.reset();
   FKeypad = nullptr;
   FPrintWin.reset();
+  // The find window searches the memo pane through FMemoPane, a member.
+  delete FFind;
+  FFind = nullptr;
   FDataCenter.reset();
   FDcMessages.SetAnchor(nullptr);
   FDcMessages.SetCorners(this, nullptr);
@@ -349,7 +350,7 @@ void MainWindow::BuildActions() {
            if (auto* w = ActiveControl())
              QMetaObject::invokeMethod(w, "undo");
          } else if (route == TUndoRoute::Trash) {
-           ShowDataCenter(1);
+           ShowDataCenter(DataCenterWindow::TrashTab);
          }
        }},
       {"ActCut",
@@ -418,8 +419,8 @@ void MainWindow::BuildActions() {
            }
          }
        }},
-      {"ActShukei", [this] { ShowDataCenter(0); }},
-      {"ActHelp", [this] { ShowHelp(0); }},
+      {"ActShukei", [this] { ShowDataCenter(DataCenterWindow::CollectionTab); }},
+      {"ActHelp", [this] { ShowHelp(THelpContext::Contents); }},
       {"ActAnsJump",
        [this, &d] {
          if (const int row = d.NextChangedAnswer(d.CurCellRow())) {
@@ -455,7 +456,7 @@ void MainWindow::BuildActions() {
     });
   RouteHelpKey(
       FActions["ActHelp"], [this] { return FocusHelpContext(); },
-      [this](int context) { ShowHelp(context); });
+      [this](int context) { ShowHelp(THelpContext{context}); });
 }
 
 // F1 opens the page of the control in use; the help menu and button, the contents.
@@ -465,7 +466,7 @@ int MainWindow::FocusHelpContext() const {
   case TFocus::GridEditor: return kHelpInplace;
   case TFocus::Grid:
   case TFocus::NumEditor:
-  case TFocus::CmdPicker: return kHelpTape;
+  case TFocus::CmdPicker: return HelpNumber(THelpContext::Tape);
   case TFocus::Other: break;
   }
   return 0;
@@ -728,8 +729,26 @@ void MainWindow::CommandKey(int tag) {
   FGrid->viewport()->update();
 }
 
-bool MainWindow::MemoHadFocusLast() const {
-  return FActiveCtl == FMemo;
+QFont MainWindow::TapeFont() const {
+  return FGrid->font();
+}
+
+QString MainWindow::CommandToolTip(const QString& name) const {
+  const QAction* action = FActions.value(name);
+  return action ? action->toolTip() : QString();
+}
+
+void MainWindow::FocusTape() {
+  raise();
+  activateWindow();
+  FGrid->setFocus();
+}
+
+void MainWindow::ShowCurrentCell() {
+  const QModelIndex cell = FGrid->model()->index(FDoc->CurCellRow() - 1, FDoc->CurCol() - 1);
+  FGrid->scrollTo(cell, QAbstractItemView::EnsureVisible);
+  activateWindow();
+  FGrid->setFocus();
 }
 
 // ---- Actions ------------------------------------------------------------------------------
@@ -854,29 +873,23 @@ void MainWindow::SyncMemoFromDoc() {
   FSyncingMemo = false;
 }
 
-void MainWindow::ShowDataCenter(int topTab) {
-  FDataCenter->ShowTab(topTab == 1 ? DataCenterWindow::Tab1 : DataCenterWindow::Tab0);
+void MainWindow::ShowDataCenter(DataCenterWindow::TTopTab tab) {
+  FDataCenter->ShowTab(tab);
 }
 
-void MainWindow::RunAction(const QString& name) {
+void MainWindow::RunCommand(const QString& name) {
   const auto handler = FHandlers.constFind(name);
   if (handler != FHandlers.constEnd())
     (*handler)();
 }
 
-void MainWindow::ShowHelp(int context) {
+void MainWindow::ShowHelp(THelpContext context) {
   if (!FHelp)
     FHelp = new HelpViewer(this);
-  FHelp->ShowContext(context);
+  FHelp->ShowContext(static_cast<int>(context));
 }
 
 // ---- Files --------------------------------------------------------------------------------
-
-void MainWindow::OpenPaths(const QStringList& paths) {
-  for (const QString& path : paths)
-    FPending.AddPath(path);
-  FPending.DispatchPending();
-}
 
 bool MainWindow::OpenStartupPaths(const QStringList& paths) {
   if (paths.isEmpty())
@@ -916,7 +929,7 @@ SavePrompt::Answer MainWindow::Ask(const QString& question, const QString& yesTe
     return FEnv.AskSave(question, yesText, noText);
   if (!FSaveDialog) {
     auto* dialog = new CanDoItDlg(this);
-    connect(dialog, &CanDoItDlg::HelpRequested, this, &MainWindow::ShowHelp);
+    connect(dialog, &CanDoItDlg::HelpRequested, this, qOverload<int>(&MainWindow::ShowHelp));
     FSaveDialog = dialog;
   }
   return FSaveDialog->Ask(question, yesText, noText);

@@ -2,10 +2,15 @@
 // The main window: menu bar, the seven tool bars, the upper memo pane, the tape
 // grid and the status bar. It owns the tape's document and controller and the
 // data center's collection, trash and sender, shows their state and forwards
-// every user action to them; all behaviour lives in the core. It makes the
-// data center window and the settings dialog once and keeps them to the end.
-// Its settings are read when the window is made; the settings dialog writes
-// them when the program ends.
+// every user action to them; all behaviour lives in the core.
+//
+// It makes every other window of the program, each from the MainHost port it
+// implements and the core objects that window works on: at start-up the
+// settings dialog (with its input dialog for names), the data center, the
+// soft keypad, the find window, the print window and the version dialog, all
+// kept to the end; when first asked, the help viewer and the save-changes
+// question. Its settings are read when the window is made; the settings
+// dialog writes them when the program ends.
 
 #include "core/commands/filecommands.h"
 #include "core/commands/tapesender.h"
@@ -20,8 +25,10 @@
 #include "core/recovery/recoverykeeper.h"
 #include "core/tape/tapecontroller.h"
 #include "core/tape/tapedocument.h"
+#include "ui/common/mainhost.h"
 #include "ui/common/qtclipboard.h"
 #include "ui/common/qtmessages.h"
+#include "ui/datacenter/datacenterwindow.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -42,7 +49,6 @@ class QWidget;
 namespace quorvin {
 
 class AboutDialog;
-class DataCenterWindow;
 class DecimalSettings;
 class FindWindow;
 class InputDialog;
@@ -55,6 +61,7 @@ class SettingsStore;
 class TapeModel;
 class TapeView;
 class HelpViewer;
+class MainMemoPane;
 class MemoMenus;
 
 // What the main window needs from outside: where settings live, how files are
@@ -83,8 +90,11 @@ struct TMainWindowEnv {
   int RecoveryLongestWait = RecoveryKeeper::kLongestWait;
 };
 
-class MainWindow : public QMainWindow, private InstanceLauncher, private FileDialogs,
-                   private SavePrompt {
+class MainWindow : public QMainWindow,
+                   private InstanceLauncher,
+                   private FileDialogs,
+                   private SavePrompt,
+                   private MainHost {
   Q_OBJECT
 
 public:
@@ -97,43 +107,28 @@ public:
   QPlainTextEdit* Memo() const { return FMemo; }
   MemoMenus* MemoPopups() const { return FMemoMenus; }
   QAction* Action(const QString& name) const { return FActions.value(name); }
-  MessageSink& Messages() { return FMessages; }
   NumberTrash& Trash() { return FTrash; }
-  FileCommands& Files() { return *FFiles; }
   Collection& Collect() { return *FCollection; }
   PendingList& Pending() { return FPending; }
-  TapeSender& Sender() { return *FSender; }
   RecoveryKeeper& Recovery() { return *FRecovery; }
   DataCenterWindow* DataCenter() const { return FDataCenter.get(); }
-  // Shows the data center with its first top tab (0, the collection) or its
-  // second (1, the trash) in front.
-  void ShowDataCenter(int topTab);
-  // Runs a command's handler whatever its enabled state (the data center's
-  // own open and paste commands go through the main window's).
-  void RunAction(const QString& name);
-  // The soft keypad's keys, handed over as the keyboard's and the menus' are:
-  // a digit, ".", "＝", "＋", "－", "×" or "÷"; a memory or percentage
-  // command by its tag.
-  void SoftKey(QChar key);
-  void CommandKey(int tag);
-  // The upper memo pane was the control the user was in last.
-  bool MemoHadFocusLast() const;
+  // Shows the data center with a top tab in front.
+  void ShowDataCenter(DataCenterWindow::TTopTab tab);
   KeypadWindow* Keypad() const { return FKeypad; }
   FindWindow* Finder() const { return FFind; }
   PrintWindow* Printing() const { return FPrintWin.get(); }
 
-  // Paths from the command line, the open dialog or a drop.
-  void OpenPaths(const QStringList& paths);
   // The files a copy of the program was started on. False when none of them
   // could be opened and the window has nothing else to show: the copy ends
   // (each refusal has been reported).
   bool OpenStartupPaths(const QStringList& paths);
   // Files and folders dropped on the window.
   void DropUrls(const QList<QUrl>& urls);
-  void ShowHelp(int context);
+  void ShowHelp(THelpContext context) override;
+  // The settings dialog's and the version dialog's way in, by number.
+  void ShowHelp(int context) { ShowHelp(THelpContext{context}); }
 
   SettingsDialog* Settings() const { return FSettings; }
-  AboutDialog* About() const { return FAbout; }
   // False when the program cannot go on (no documents folder for the presets).
   bool StartedWell() const;
   // What the settings dialog shows, changes and stores on the window's behalf.
@@ -144,7 +139,7 @@ public:
   const std::vector<TapeToolBar*>& ToolBars() const { return FBars; }
   void SetBarShown(int bar, bool shown);
   void SetStatusBarShown(bool shown);
-  void SetTapeFont(const QFont& font);
+  void SetTapeFont(const QFont& font) override;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -176,6 +171,15 @@ private:
                                        const QString& folder) override;
   std::optional<QStringList> AskOpenPaths(const QString& folder) override;
   Answer Ask(const QString& question, const QString& yesText, const QString& noText) override;
+  // What the secondary windows ask of this one.
+  QWidget& Anchor() override { return *this; }
+  QFont TapeFont() const override;
+  void RunCommand(const QString& name) override;
+  QString CommandToolTip(const QString& name) const override;
+  void SoftKey(QChar key) override;
+  void CommandKey(int tag) override;
+  void FocusTape() override;
+  void ShowCurrentCell() override;
 
   DecimalSettings& FDecimal;
   TMainWindowEnv FEnv;
@@ -212,6 +216,7 @@ private:
   // Not owned by the window as a child: a window of its own.
   std::unique_ptr<KeypadWindow> FKeypadWin;
   KeypadWindow* FKeypad = nullptr;
+  std::unique_ptr<MainMemoPane> FMemoPane;
   FindWindow* FFind = nullptr;
   // A window of its own too.
   std::unique_ptr<PrintWindow> FPrintWin;

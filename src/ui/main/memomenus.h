@@ -4,6 +4,8 @@
 // the main window; they work on the memo pane, the view menu's word-wrap
 // action and whichever memo-cell editor the grid has shown last.
 
+#include "ui/help/helpcontext.h"
+
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
@@ -22,8 +24,8 @@ class Clock;
 
 // Help contexts of the two menus' items, and of F1 in the memo pane and in the
 // grid's text editor.
-inline constexpr int kHelpMemo = 65;
-inline constexpr int kHelpInplace = 1130;
+inline constexpr int kHelpMemo = HelpNumber(THelpContext::Memo);
+inline constexpr int kHelpInplace = HelpNumber(THelpContext::Inplace);
 
 class MemoMenus : public QObject {
   Q_OBJECT

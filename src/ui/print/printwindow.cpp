@@ -6,10 +6,10 @@
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapedocument.h"
 #include "core/tape/tapenumber.h"
+#include "ui/common/mainhost.h"
 #include "ui/common/screensize.h"
-#include "ui/main/mainwindow.h"
-#include "ui/print/pagepictures.h"
-#include "ui/tape/tapeview.h"
+#include "ui/help/helpcontext.h"
+#include "ui/render/pagepictures.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -183,9 +183,9 @@ QLabel* Note(const QString& text) {
 
 } // namespace
 
-PrintWindow::PrintWindow(MainWindow& main, TPrintParts parts)
-    : QWidget(nullptr), FMain(main), FParts(std::move(parts)),
-      FMessages(this, [&main](int ctx) { main.ShowHelp(ctx); }) {
+PrintWindow::PrintWindow(TPrintParts parts)
+    : QWidget(nullptr), FParts(std::move(parts)),
+      FMessages(this, [this](int ctx) { FParts.Host.ShowHelp(THelpContext{ctx}); }) {
   setObjectName(QStringLiteral("TfPrint"));
   setWindowTitle(QStringLiteral("印刷"));
   FMessages.SetPrintWindow(this);
@@ -227,7 +227,7 @@ PrintWindow::PrintWindow(MainWindow& main, TPrintParts parts)
   connect(esc, &QShortcut::activated, this, &QWidget::close);
   // F1 on any tab, as the help button.
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, [this] { FMain.ShowHelp(texts::kHelpPrint); });
+  connect(f1, &QShortcut::activated, this, [this] { FParts.Host.ShowHelp(THelpContext::Print); });
 
   ReadSettings();
   ChooseFirstPrinter();
@@ -583,7 +583,7 @@ void PrintWindow::BuildStatusBar(QWidget* bar) {
   auto* help = new QPushButton(QStringLiteral("ヘルプ(&H)"));
   help->setObjectName(QStringLiteral("BtnHelp"));
   help->setToolTip(QStringLiteral("解説ページへ"));
-  connect(help, &QPushButton::clicked, this, [this] { FMain.ShowHelp(texts::kHelpPrint); });
+  connect(help, &QPushButton::clicked, this, [this] { FParts.Host.ShowHelp(THelpContext::Print); });
   h->addWidget(close);
   h->addWidget(help);
   auto panel = [](const char* name) {
@@ -638,7 +638,7 @@ void PrintWindow::WriteSettings() {
 
 void PrintWindow::ShowPrint() {
   if (!isVisible()) {
-    PlaceAtOffset(this, &FMain, QPoint(FLL, FTT));
+    PlaceAtOffset(this, &FParts.Host.Anchor(), QPoint(FLL, FTT));
     ReadPrinterInfo();
     FRevertingTab = true;
     FPageCtrl->setCurrentIndex(TabInp);
@@ -646,9 +646,9 @@ void PrintWindow::ShowPrint() {
     FCurTab = TabInp;
     UpdateStatusPanels();
     QFont titleFont = FEdTitle->font();
-    titleFont.setFamily(FMain.Grid()->font().family());
+    titleFont.setFamily(FParts.Host.TapeFont().family());
     FEdTitle->setFont(titleFont);
-    FEdTitle->setText(ProposedTitle(FMain.Doc().FileName()));
+    FEdTitle->setText(ProposedTitle(FParts.Doc.FileName()));
     FBoxAddMemoH->setChecked(true);
     FBoxAddMeiRei->setChecked(true);
     show();
@@ -664,7 +664,7 @@ void PrintWindow::ShowPrint() {
 }
 
 void PrintWindow::closeEvent(QCloseEvent* event) {
-  const QPoint offset = OffsetFrom(this, &FMain);
+  const QPoint offset = OffsetFrom(this, &FParts.Host.Anchor());
   FLL = offset.x();
   FTT = offset.y();
   event->accept(); // hidden; the pages stay until the next layout
@@ -839,12 +839,12 @@ TPrintOptions PrintWindow::OptionsFromControls() const {
   o.Left = StartFromText(FEdLeft->text());
   o.GyoKan = FGyoKan->value();
   o.Kakudai = FKakudai->value();
-  o.FontSize = FMain.Grid()->font().pointSize();
+  o.FontSize = FParts.Host.TapeFont().pointSize();
   return o;
 }
 
 bool PrintWindow::MakePages() {
-  const QFont tapeFont = FMain.Grid()->font();
+  const QFont tapeFont = FParts.Host.TapeFont();
   FontMeasurer measurer(tapeFont);
   PageLayout layout(measurer, FMessages);
   layout.SetPaper(FPaper);
@@ -853,7 +853,7 @@ bool PrintWindow::MakePages() {
     return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   PictureSink sink(tapeFont);
-  layout.LayoutTape(FMain.Doc(), sink);
+  layout.LayoutTape(FParts.Doc, sink);
   FPages = sink.Pages();
   FSetup = sink.Setup();
   FPageCount = std::max(1, static_cast<int>(FPages.size()));
@@ -1022,7 +1022,7 @@ void PrintWindow::RangeClicked() {
 
 QString PrintWindow::AskPdfPath() {
   // Beside the calculation, named after it; an untitled one in Documents.
-  const QString fileName = FMain.Doc().FileName();
+  const QString fileName = FParts.Doc.FileName();
   const QString name = QFileInfo(fileName).completeBaseName();
   QString folder = fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
   if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -1066,7 +1066,7 @@ void PrintWindow::PrintStart() {
     if (pdfPath.isEmpty())
       return;
   }
-  const QString jobName = FMain.windowTitle() + QStringLiteral("印刷");
+  const QString jobName = FParts.Host.Anchor().windowTitle() + QStringLiteral("印刷");
   const auto between = [] { QCoreApplication::processEvents(); };
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool printed = false;
@@ -1076,7 +1076,8 @@ void PrintWindow::PrintStart() {
     // The pages are repeated here, collated, rather than left to a driver
     // that may make no copies of its own.
     FPrinter->setCopyCount(1);
-    printed = PrintPages(*FPrinter, FPages, FSetup, from, to, copies, between);
+    printed = PrintPages(*FPrinter, FPages, FSetup, from, to, copies, between,
+                         [this] { return FPrinter->printerState() == QPrinter::Aborted; });
   } else {
     // The PDF is made in memory and written as every file of the program
     // is: whole or not at all, never over a device or a file in use.

@@ -33,11 +33,17 @@ class QToolButton;
 
 namespace quorvin {
 
-class MainWindow;
+class MainHost;
 class SettingsStore;
 class PreviewImage;
+class TapeDocument;
 
+// What the print window works with; everything belongs to the main window.
 struct TPrintParts {
+  MainHost& Host;
+  // The tape that is laid out and printed (laying it out first takes over
+  // the text being typed into a cell).
+  TapeDocument& Doc;
   std::function<std::unique_ptr<SettingsStore>()> OpenSettings;
   // Message boxes; empty: shown as boxes at the window's corner.
   std::function<TMsgButton(const TMsgRecord&)> ShowMsg;
@@ -50,7 +56,7 @@ class PrintWindow : public QWidget {
   Q_OBJECT
 
 public:
-  PrintWindow(MainWindow& main, TPrintParts parts);
+  explicit PrintWindow(TPrintParts parts);
   ~PrintWindow() override;
 
   // "印刷": shown modeless at its place beside the main window.
@@ -117,7 +123,6 @@ private:
   void Hosei();
   void MuHosei();
 
-  MainWindow& FMain;
   TPrintParts FParts;
   QtMessageSink FMessages;
   std::unique_ptr<QPrinter> FPrinter;

@@ -1,9 +1,9 @@
 #include "ui/tools/findwindow.h"
 
 #include "core/settings/settingsstore.h"
+#include "ui/common/mainhost.h"
 #include "ui/common/qtmessages.h"
-#include "ui/main/mainwindow.h"
-#include "ui/tape/tapeview.h"
+#include "ui/help/helpcontext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,7 +26,6 @@ namespace {
 const QString kCaption = QStringLiteral("検索と置換え");
 const QString kKeyLeft = QStringLiteral("Fi_L");
 const QString kKeyTop = QStringLiteral("Fi_T");
-constexpr int kHelpFind = 1300;
 
 // The boxes while the search area is off after a search ran out.
 const QColor kOffBase(0xC0, 0xC0, 0xC0);
@@ -38,90 +37,14 @@ struct TButtonText {
   QString Hint;
 };
 
-// The upper memo pane of the main window, as the search sees it. A match
-// found there is shown in the main window itself, so selecting brings that
-// window to the front.
-//
-// During a command the pane answers with what it was when the user pressed
-// the button: the search first ends text entry, and the main window ends it
-// by moving the focus to the grid, which takes the pane's selection back to
-// its first line. Without this the pane would never be searched on from a
-// match, nor a selected match replaced.
-class MemoPane : public MemoPaneAccess {
-public:
-  explicit MemoPane(MainWindow& main) : FMain(main) {}
-
-  void Hold() {
-    FHeld = true;
-    FHadFocus = FMain.MemoHadFocusLast();
-    const QTextCursor cur = FMain.Memo()->textCursor();
-    FStart = cur.selectionStart();
-    FLength = cur.selectionEnd() - cur.selectionStart();
-  }
-  void Release() { FHeld = false; }
-
-  QString Text() const override { return FMain.Memo()->toPlainText(); }
-  int SelectionStart() const override {
-    return FHeld ? FStart : FMain.Memo()->textCursor().selectionStart();
-  }
-  int SelectionLength() const override {
-    if (FHeld)
-      return FLength;
-    const QTextCursor cur = FMain.Memo()->textCursor();
-    return cur.selectionEnd() - cur.selectionStart();
-  }
-  void Select(int start, int length) override {
-    QPlainTextEdit* memo = FMain.Memo();
-    SetSelection(start, length);
-    memo->ensureCursorVisible();
-    FMain.activateWindow();
-    memo->setFocus();
-  }
-  // Through the pane's own cursor: the pane reports the change as it does
-  // for typing, and the document takes the pane's lines from there.
-  void ReplaceSelection(const QString& text) override {
-    QPlainTextEdit* memo = FMain.Memo();
-    SetSelection(SelectionStart(), SelectionLength());
-    QTextCursor cur = memo->textCursor();
-    cur.insertText(text);
-    memo->setTextCursor(cur);
-    FStart = cur.position();
-    FLength = 0;
-    // Text entry has been ended by now, so the change does not mark the
-    // document on its own as typing would.
-    TapeDocument& doc = FMain.Doc();
-    if (doc.DocState() == TDocState::dsSaved)
-      doc.SetDocState(TDocState::dsChanged);
-  }
-  bool HadFocusLast() const override { return FHeld ? FHadFocus : FMain.MemoHadFocusLast(); }
-
-private:
-  void SetSelection(int start, int length) {
-    QPlainTextEdit* memo = FMain.Memo();
-    QTextCursor cur = memo->textCursor();
-    cur.setPosition(start);
-    cur.setPosition(start + length, QTextCursor::KeepAnchor);
-    memo->setTextCursor(cur);
-    FStart = start;
-    FLength = length;
-  }
-
-  MainWindow& FMain;
-  bool FHeld = false;
-  bool FHadFocus = false;
-  int FStart = 0;
-  int FLength = 0;
-};
-
 } // namespace
 
-FindWindow::FindWindow(MainWindow& main,
-                       std::function<std::unique_ptr<SettingsStore>()> openSettings)
-    : QWidget(&main, Qt::Tool), FMain(main), FOpenSettings(std::move(openSettings)) {
+FindWindow::FindWindow(TFindParts parts)
+    : QWidget(&parts.Host.Anchor(), Qt::Tool), FHost(parts.Host), FMemo(parts.Memo),
+      FOpenSettings(std::move(parts.OpenSettings)) {
   setObjectName(QStringLiteral("TfFind"));
   setWindowTitle(kCaption);
-  FMemoAccess = std::make_unique<MemoPane>(FMain);
-  FFind = std::make_unique<FindReplace>(FMain.Doc(), *FMemoAccess);
+  FFind = std::make_unique<FindReplace>(parts.Doc, FMemo);
 
   const TButtonText texts[] = {
       {"BtnSento", QStringLiteral("先頭から検索(&A)"),
@@ -206,12 +129,12 @@ FindWindow::FindWindow(MainWindow& main,
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(esc, &QShortcut::activated, this, &QWidget::close);
   connect(Button(QStringLiteral("BtnHelp")), &QPushButton::clicked, this,
-          [this] { FMain.ShowHelp(kHelpFind); });
+          [this] { FHost.ShowHelp(THelpContext::Find); });
 
   // By default just right of the main window as it is now.
   std::unique_ptr<SettingsStore> store = FOpenSettings();
   const QString fa = QString::fromLatin1(kSectionMain);
-  FLL = store->ReadInteger(fa, kKeyLeft, FMain.width());
+  FLL = store->ReadInteger(fa, kKeyLeft, FHost.Anchor().width());
   FTT = store->ReadInteger(fa, kKeyTop, 100);
   // Keys go to whichever control has the focus: only the application sees
   // them all before they are handled.
@@ -222,12 +145,12 @@ FindWindow::~FindWindow() = default;
 
 void FindWindow::Open() {
   adjustSize();
-  PlaceAtOffset(this, &FMain, QPoint(FLL, FTT));
+  PlaceAtOffset(this, &FHost.Anchor(), QPoint(FLL, FTT));
   FOpenedOffset = Offset();
 
-  FKensakuMoji->setEditText(FFind->OpeningSearchText(FMain.MemoHadFocusLast()));
+  FKensakuMoji->setEditText(FFind->OpeningSearchText(FMemo.HadFocusLast()));
   FOkikaeMoji->setEditText(QString());
-  const QString family = FMain.Grid()->font().family();
+  const QString family = FHost.TapeFont().family();
   for (QComboBox* box : {FKensakuMoji, FOkikaeMoji}) {
     QFont f = box->font();
     f.setFamily(family);
@@ -243,21 +166,20 @@ void FindWindow::Open() {
 }
 
 QPoint FindWindow::Offset() const {
-  return OffsetFrom(this, &FMain);
+  return OffsetFrom(this, &FHost.Anchor());
 }
 
 void FindWindow::RunCommand(TCommand command) {
   FFind->FSearchText = FKensakuMoji->currentText();
   FFind->FReplaceText = FOkikaeMoji->currentText();
-  auto& memo = static_cast<MemoPane&>(*FMemoAccess);
-  memo.Hold();
+  FMemo.Hold();
   TFindResult result = TFindResult::Nothing;
   switch (command) {
   case TCommand::SearchFromStart: result = FFind->Search(true); break;
   case TCommand::SearchNext: result = FFind->Search(false); break;
   case TCommand::Replace: result = FFind->Replace(); break;
   }
-  memo.Release();
+  FMemo.Release();
   RefillHistory(FKensakuMoji, FFind->FSearchHistory);
   RefillHistory(FOkikaeMoji, FFind->FReplaceHistory);
 
@@ -265,15 +187,7 @@ void FindWindow::RunCommand(TCommand command) {
   case TFindResult::Nothing:
   case TFindResult::InMemo: // the pane has selected and shown it itself
     break;
-  case TFindResult::InCell: {
-    TapeView* grid = FMain.Grid();
-    const TapeDocument& doc = FMain.Doc();
-    const QModelIndex cell = grid->model()->index(doc.CurCellRow() - 1, doc.CurCol() - 1);
-    grid->scrollTo(cell, QAbstractItemView::EnsureVisible);
-    FMain.activateWindow();
-    grid->setFocus();
-    break;
-  }
+  case TFindResult::InCell: FHost.ShowCurrentCell(); break;
   case TFindResult::RanOut:
     // Collapsing the pane's selection on the way may have taken the user
     // into the main window: the restart button is here.
@@ -340,7 +254,7 @@ bool FindWindow::eventFilter(QObject* watched, QEvent* event) {
   const bool press = event->type() == QEvent::KeyPress;
   if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
     if (press)
-      FMain.ShowHelp(kHelpFind);
+      FHost.ShowHelp(THelpContext::Find);
     event->accept();
     return true;
   }

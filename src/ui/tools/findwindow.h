@@ -19,14 +19,36 @@ class QPushButton;
 
 namespace quorvin {
 
-class MainWindow;
+class MainHost;
 class SettingsStore;
+class TapeDocument;
+
+// The memo pane as the search sees it. During a command it answers with what
+// it was when the user pressed the button: the search first ends text entry,
+// which moves the focus to the grid and takes the pane's selection back to
+// its first line. Without this the pane would never be searched on from a
+// match, nor a selected match replaced.
+class HeldMemoPane : public MemoPaneAccess {
+public:
+  // From now until Release the pane answers with its selection and focus as
+  // they are now (or as Select and ReplaceSelection leave them).
+  virtual void Hold() = 0;
+  virtual void Release() = 0;
+};
+
+// What the find window works with; everything belongs to the main window.
+struct TFindParts {
+  MainHost& Host;
+  TapeDocument& Doc;
+  HeldMemoPane& Memo;
+  std::function<std::unique_ptr<SettingsStore>()> OpenSettings;
+};
 
 class FindWindow : public QWidget {
   Q_OBJECT
 
 public:
-  FindWindow(MainWindow& main, std::function<std::unique_ptr<SettingsStore>()> openSettings);
+  explicit FindWindow(TFindParts parts);
   ~FindWindow() override;
 
   // "検索と置換え": placed beside the main window, the search box filled
@@ -56,9 +78,9 @@ private:
   QPoint Offset() const;
   QWidget* AccessKeyTarget(const QKeyEvent* key) const;
 
-  MainWindow& FMain;
+  MainHost& FHost;
+  HeldMemoPane& FMemo;
   std::function<std::unique_ptr<SettingsStore>()> FOpenSettings;
-  std::unique_ptr<MemoPaneAccess> FMemoAccess;
   std::unique_ptr<FindReplace> FFind;
   QComboBox* FKensakuMoji = nullptr;
   QComboBox* FOkikaeMoji = nullptr;

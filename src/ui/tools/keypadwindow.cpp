@@ -1,10 +1,11 @@
 #include "ui/tools/keypadwindow.h"
 
 #include "core/settings/settingsstore.h"
-#include "core/tape/tapedocument.h"
+#include "core/tape/tapecontroller.h"
+#include "ui/common/mainhost.h"
+#include "ui/common/tableactions.h"
+#include "ui/help/helpcontext.h"
 #include "ui/icons/actionicons.h"
-#include "ui/main/actiontable.h"
-#include "ui/main/mainwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,7 +24,6 @@ namespace quorvin {
 
 namespace {
 
-constexpr int kHelpKeypad = 70;
 constexpr int kDesignWidth = 250; // client area
 constexpr int kDesignHeight = 184;
 constexpr int kMinWidth = 192;
@@ -150,9 +150,9 @@ private:
 
 } // namespace
 
-KeypadWindow::KeypadWindow(MainWindow& main, TKeypadParts parts)
-    : QWidget(nullptr), FMain(main), FParts(std::move(parts)),
-      FMessages(this, [this](int context) { FMain.ShowHelp(context); }) {
+KeypadWindow::KeypadWindow(TKeypadParts parts)
+    : QWidget(nullptr), FParts(std::move(parts)),
+      FMessages(this, [this](int context) { FParts.Host.ShowHelp(THelpContext{context}); }) {
   setObjectName(QStringLiteral("fKeys"));
   setWindowTitle(QStringLiteral("ソフト電卓キー"));
   if (FParts.ShowMsg)
@@ -173,8 +173,7 @@ KeypadWindow::KeypadWindow(MainWindow& main, TKeypadParts parts)
     key->setFocusPolicy(Qt::NoFocus);
     key->setAutoDefault(false);
     if (def.HintFrom) {
-      if (QAction* a = FMain.Action(QString::fromLatin1(def.HintFrom)))
-        key->setToolTip(a->toolTip());
+      key->setToolTip(FParts.Host.CommandToolTip(QString::fromLatin1(def.HintFrom)));
     } else if (def.Hint) {
       key->setToolTip(HintToolTip(QString::fromUtf16(def.Hint)));
     }
@@ -200,7 +199,7 @@ KeypadWindow::KeypadWindow(MainWindow& main, TKeypadParts parts)
 
   std::unique_ptr<SettingsStore> store = FParts.OpenSettings();
   const QString fa = QString::fromLatin1(kSectionMain);
-  FLL = store->ReadInteger(fa, QStringLiteral("KB_L"), FMain.width());
+  FLL = store->ReadInteger(fa, QStringLiteral("KB_L"), FParts.Host.Anchor().width());
   FTT = store->ReadInteger(fa, QStringLiteral("KB_T"), 20);
   resize(store->ReadInteger(fa, QStringLiteral("KB_W"), kDesignWidth),
          store->ReadInteger(fa, QStringLiteral("KB_H"), kDesignHeight));
@@ -209,14 +208,14 @@ KeypadWindow::KeypadWindow(MainWindow& main, TKeypadParts parts)
 
   // F1 does what the help key does.
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, [this] { FMain.ShowHelp(kHelpKeypad); });
+  connect(f1, &QShortcut::activated, this, [this] { FParts.Host.ShowHelp(THelpContext::Keypad); });
 }
 
 KeypadWindow::~KeypadWindow() = default;
 
 void KeypadWindow::ShowKeypad() {
   if (!isVisible()) {
-    PlaceAtOffset(this, &FMain, QPoint(FLL, FTT));
+    PlaceAtOffset(this, &FParts.Host.Anchor(), QPoint(FLL, FTT));
     show();
   }
   raise();
@@ -252,11 +251,10 @@ int KeypadWindow::KeyFontSize(int width, int height, int dpi, int tenths) {
 }
 
 bool KeypadWindow::CanSendKey() {
-  const TapeDocument& doc = FMain.Doc();
-  if (doc.CellMode() == TCellMode::cmCalcCell && doc.DocState() != TDocState::dsTextEntry)
+  if (FParts.Ctrl.IsEnabled(TTapeAction::KeypadKey))
     return true;
-  FMessages.ShowMsg(
-      {TMsgKind::mkInformation, kNotOnCalcCell, kHelpKeypad, mbOK | mbHelp, TMsgPlace::Centre});
+  FMessages.ShowMsg({TMsgKind::mkInformation, kNotOnCalcCell, HelpNumber(THelpContext::Keypad),
+                     mbOK | mbHelp, TMsgPlace::Centre});
   return false;
 }
 
@@ -266,20 +264,20 @@ void KeypadWindow::KeyClicked(const char* name) {
   switch (def->Kind) {
   case TKeyKind::Text:
     if (CanSendKey())
-      FMain.SoftKey(KeyTextOf(QString::fromUtf16(def->Caption)));
+      FParts.Host.SoftKey(KeyTextOf(QString::fromUtf16(def->Caption)));
     break;
   case TKeyKind::Tag:
     if (CanSendKey())
-      FMain.CommandKey(def->Tag);
+      FParts.Host.CommandKey(def->Tag);
     break;
   case TKeyKind::Sign:
     if (CanSendKey())
-      FMain.RunAction(QStringLiteral("ActSign"));
+      FParts.Host.RunCommand(QStringLiteral("ActSign"));
     break;
-  case TKeyKind::AC: FMain.RunAction(QStringLiteral("ActAC")); break;
-  case TKeyKind::C: FMain.RunAction(QStringLiteral("ActC")); break;
+  case TKeyKind::AC: FParts.Host.RunCommand(QStringLiteral("ActAC")); break;
+  case TKeyKind::C: FParts.Host.RunCommand(QStringLiteral("ActC")); break;
   case TKeyKind::Close: close(); break;
-  case TKeyKind::Help: FMain.ShowHelp(kHelpKeypad); break;
+  case TKeyKind::Help: FParts.Host.ShowHelp(THelpContext::Keypad); break;
   }
 }
 
@@ -323,16 +321,16 @@ void KeypadWindow::keyPressEvent(QKeyEvent* event) {
   }
   const QChar c = text.at(0);
   if (c == u'%') {
-    FMain.CommandKey(40);
+    FParts.Host.CommandKey(40);
     return;
   }
   static const QString typed = QStringLiteral("*+-./=");
   static const QString handed = QStringLiteral("×＋－.÷＝");
   const qsizetype at = typed.indexOf(c);
   if (at >= 0)
-    FMain.SoftKey(handed.at(at));
+    FParts.Host.SoftKey(handed.at(at));
   else if (c >= u'0' && c <= u'9')
-    FMain.SoftKey(c);
+    FParts.Host.SoftKey(c);
   else
     QWidget::keyPressEvent(event);
 }
@@ -345,16 +343,16 @@ void KeypadWindow::keyReleaseEvent(QKeyEvent* event) {
   }
   switch (event->key()) {
   case Qt::Key_Return:
-  case Qt::Key_Enter: FMain.SoftKey(u'＝'); return;
+  case Qt::Key_Enter: FParts.Host.SoftKey(u'＝'); return;
   case Qt::Key_Escape: close(); return;
-  case Qt::Key_Delete: FMain.RunAction(QStringLiteral("ActC")); return;
+  case Qt::Key_Delete: FParts.Host.RunCommand(QStringLiteral("ActC")); return;
   case Qt::Key_Period:
   case Qt::Key_Comma:
     // The numeric keypad's decimal key, whatever it types in this layout.
     // Where it typed "." the point has been handed already; the entry
     // takes one point per number.
     if (event->modifiers() & Qt::KeypadModifier) {
-      FMain.SoftKey(u'.');
+      FParts.Host.SoftKey(u'.');
       return;
     }
     break;
@@ -369,7 +367,7 @@ void KeypadWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void KeypadWindow::closeEvent(QCloseEvent* event) {
-  const QPoint offset = OffsetFrom(this, &FMain);
+  const QPoint offset = OffsetFrom(this, &FParts.Host.Anchor());
   FLL = offset.x();
   FTT = offset.y();
   event->accept(); // hidden, kept until the program ends

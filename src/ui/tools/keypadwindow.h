@@ -22,10 +22,15 @@ class QStatusBar;
 
 namespace quorvin {
 
-class MainWindow;
+class MainHost;
 class SettingsStore;
+class TapeController;
 
+// What the keypad works with; everything belongs to the main window.
 struct TKeypadParts {
+  MainHost& Host;
+  // Whether a key may go to the tape now.
+  const TapeController& Ctrl;
   std::function<std::unique_ptr<SettingsStore>()> OpenSettings;
   // Message boxes; empty: shown as boxes, centred on the keypad.
   std::function<TMsgButton(const TMsgRecord&)> ShowMsg;
@@ -35,7 +40,7 @@ class KeypadWindow : public QWidget {
   Q_OBJECT
 
 public:
-  KeypadWindow(MainWindow& main, TKeypadParts parts);
+  explicit KeypadWindow(TKeypadParts parts);
   ~KeypadWindow() override;
 
   // Shows the keypad at its place beside the main window ("ソフト電卓キー").
@@ -64,13 +69,13 @@ protected:
 
 private:
   // A digit, operator, command or sign key goes to the main window only
-  // while it stands on one calculator cell with no text entry open.
+  // while it stands on one calculator cell with no text entry open; else
+  // the user is told so.
   bool CanSendKey();
   void KeyClicked(const char* name);
   // The keys in their cells by the grid's shares, their fonts by its size.
   void PlaceKeys();
 
-  MainWindow& FMain;
   TKeypadParts FParts;
   QtMessageSink FMessages;
   QHash<QString, QAbstractButton*> FKeys;

@@ -104,6 +104,20 @@ void ExpectEmptyUntitled(const TapeDocument& doc) {
 
 // ---- New calculation ------------------------------------------------------------------
 
+// The soft keypad's typing keys go to the tape from one calculator cell with
+// no text entry open; anywhere else they are refused.
+TEST_F(Controller, KeypadKeysGoOnlyFromACalculatorCellWithoutTextEntry) {
+  Click(2, 1);
+  EXPECT_TRUE(ctl.IsEnabled(TTapeAction::KeypadKey));
+  doc.SetDocState(TDocState::dsTextEntry);
+  EXPECT_FALSE(ctl.IsEnabled(TTapeAction::KeypadKey));
+  doc.SetDocState(TDocState::dsSaved);
+  for (int col : {1, 3}) {
+    Click(col, 1);
+    EXPECT_FALSE(ctl.IsEnabled(TTapeAction::KeypadKey)) << "column " << col;
+  }
+}
+
 TEST_F(Controller, NewCalculationHandsAModifiedTapeToTheTrashAndStartsUntitled) {
   doc.SetMemoLines({"見積", "二行目"});
   Keys("100+23\r"); // row 3: ＝ 123, cursor on row 4

@@ -176,7 +176,7 @@ private slots:
     auto* mime = new QMimeData;
     mime->setUrls({QUrl::fromLocalFile(one)});
     QApplication::clipboard()->setMimeData(mime);
-    Dc()->ShowTab(DataCenterWindow::Tab0);
+    Dc()->ShowTab(DataCenterWindow::CollectionTab);
     Idle();
     DcAction("ActFpaste")->trigger(); // a single file is collected, not opened
     QCOMPARE(Files().RootCount(), 1);
@@ -202,7 +202,7 @@ private slots:
   void filesDroppedOnTheDataCenterAreCollected() {
     QDir(FDir.path()).mkdir("drop");
     const QString only = WriteFile("drop/only.csv", {",　,7,"});
-    Dc()->ShowTab(DataCenterWindow::Tab0);
+    Dc()->ShowTab(DataCenterWindow::CollectionTab);
     Dc()->DropPaths({only}); // one file is collected, never opened
     QCOMPARE(Files().RootCount(), 1);
     QCOMPARE(Doc().FileName(), texts::Untitled);
@@ -411,13 +411,13 @@ private slots:
 
   // The designed size is 307 wide (more if the trash's tool bar needs it) and 364 high.
   void itOpensFirstAtTheDesignedSize() {
-    Dc()->ShowTab(DataCenterWindow::Tab0);
+    Dc()->ShowTab(DataCenterWindow::CollectionTab);
     QCOMPARE(Dc()->height(), 364);
     QVERIFY(Dc()->width() >= 307);
   }
 
   void zoomStopsAt16AndAt8() {
-    Dc()->ShowTab(DataCenterWindow::Tab0);
+    Dc()->ShowTab(DataCenterWindow::CollectionTab);
     QCOMPARE(Dc()->TreeFontSize(), 11);
     QMenu* zoom = Dc()->ZoomMenu();
     QAction* bigger = zoom->findChild<QAction*>("PupMojiDai");
@@ -443,7 +443,7 @@ private slots:
   }
 
   void itsPlaceSizeAndFontAreKeptBetweenRuns() {
-    Dc()->ShowTab(DataCenterWindow::Tab0);
+    Dc()->ShowTab(DataCenterWindow::CollectionTab);
     QCOMPARE(Dc()->pos(), FWin->pos() + QPoint(40, 40));
     Dc()->SetTreeFontSize(14);
     Dc()->resize(420, 380);
@@ -464,7 +464,7 @@ private slots:
     NewWindow();
     QCOMPARE(Dc()->TreeFontSize(), 14);
     QCOMPARE(Dc()->size(), QSize(420, 380));
-    Dc()->ShowTab(DataCenterWindow::Tab1);
+    Dc()->ShowTab(DataCenterWindow::TrashTab);
     QCOMPARE(Dc()->pos(), FWin->pos() + QPoint(100, 60));
   }
 
@@ -507,7 +507,7 @@ private slots:
     }
     const DcTree& trash = FWin->Trash().Tree();
     QCOMPARE(trash.RootCount(), 2);
-    Dc()->ShowTab(DataCenterWindow::Tab1);
+    Dc()->ShowTab(DataCenterWindow::TrashTab);
     Deltv()->ShowNode(trash.IndexOf(0));
     QVERIFY(Deltv()->isExpanded(trash.IndexOf(0)));
     Deltv()->ShowNode(trash.IndexOf(1));

@@ -109,7 +109,8 @@ private slots:
       FWin->Printing()->PageCtrl()->currentWidget()->setFocus();
     } else {
       DataCenterWindow* dc = FWin->DataCenter();
-      FWin->ShowDataCenter(where == "trash" ? 1 : 0);
+      FWin->ShowDataCenter(where == "trash" ? DataCenterWindow::TrashTab
+                                            : DataCenterWindow::CollectionTab);
       if (where == "preview")
         dc->BottomTabs()->setCurrentIndex(1);
       window = dc;

@@ -58,7 +58,7 @@ private slots:
     QVERIFY2(trash.Root(0).Label.startsWith(" 2 行　無題（"), qPrintable(trash.Root(0).Label));
     QCOMPARE(Doc().LastUsedRow(), 0);
 
-    FWin->ShowDataCenter(1);
+    FWin->ShowDataCenter(DataCenterWindow::TrashTab);
     FWin->DataCenter()->TrashTree()->ShowNode(trash.IndexOf(0));
     Idle();
     QAction* restore = FWin->DataCenter()->Action("ActDInpFile");
@@ -101,7 +101,7 @@ private slots:
 
     Crash();
     QTRY_COMPARE(FShown, QStringList{texts::RecoveredCalcs(1)});
-    FWin->ShowDataCenter(1);
+    FWin->ShowDataCenter(DataCenterWindow::TrashTab);
     FWin->DataCenter()->TrashTree()->ShowNode(FWin->Trash().Tree().IndexOf(0));
     Idle();
     FWin->DataCenter()->Action("ActDInpFile")->trigger();
@@ -125,7 +125,7 @@ private slots:
     Crash();
     QTRY_COMPARE(FShown.size(), 1);
     FShown.clear();
-    FWin->ShowDataCenter(1);
+    FWin->ShowDataCenter(DataCenterWindow::TrashTab);
     FWin->DataCenter()->TrashTree()->ShowNode(FWin->Trash().Tree().IndexOf(0));
     Idle();
     FWin->DataCenter()->Action("ActDInpFile")->trigger();

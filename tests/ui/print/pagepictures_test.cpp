@@ -1,8 +1,8 @@
 // Printing recorded pages onto a PDF writer: the page range, the copies, a
 // new page between pages only. Each page carries its number as text, read
 // back page by page with poppler's pdftotext.
-#include "ui/common/fontmapping.h"
-#include "ui/print/pagepictures.h"
+#include "ui/render/fontmapping.h"
+#include "ui/render/pagepictures.h"
 
 #include <QFontInfo>
 #include <QPageSize>

@@ -1,4 +1,4 @@
-#include "ui/print/pagepictures.h"
+#include "ui/render/pagepictures.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -6,7 +6,6 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +115,7 @@ QRectF FullPaperRect(const QPagedPaintDevice& device) {
 
 bool PrintPages(QPagedPaintDevice& device, const std::vector<QPicture>& pages,
                 const TPageSetup& setup, int from, int to, int copies,
-                const std::function<void()>& between) {
+                const std::function<void()>& between, const std::function<bool()>& aborted) {
   if (pages.empty())
     return false;
   const int last = static_cast<int>(pages.size());
@@ -133,7 +132,6 @@ bool PrintPages(QPagedPaintDevice& device, const std::vector<QPicture>& pages,
   QPageLayout full = layout;
   full.setMode(QPageLayout::FullPageMode);
   device.setPageLayout(full);
-  QPrinter* printer = dynamic_cast<QPrinter*>(&device);
 
   QPainter painter;
   bool ok = painter.begin(&device);
@@ -142,7 +140,7 @@ bool PrintPages(QPagedPaintDevice& device, const std::vector<QPicture>& pages,
     bool first = true;
     for (int copy = 0; ok && copy < copies; ++copy) {
       for (int i = from; i <= to; ++i) {
-        if (printer && printer->printerState() == QPrinter::Aborted) {
+        if (aborted && aborted()) {
           ok = false;
           break;
         }

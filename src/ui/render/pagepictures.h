@@ -79,9 +79,11 @@ QRectF FullPaperRect(const QPagedPaintDevice& device);
 // Prints pages from..to (1-based, each clamped to the pages there are) copies
 // times onto a printer or PDF writer, a new page between pages only; between
 // runs between pages (the window processes events there). False when the
-// device could not be painted on.
+// device could not be painted on, or when aborted (asked before each page:
+// a printer's job the user cancelled) says so.
 bool PrintPages(QPagedPaintDevice& device, const std::vector<QPicture>& pages,
                 const TPageSetup& setup, int from, int to, int copies,
-                const std::function<void()>& between = {});
+                const std::function<void()>& between = {},
+                const std::function<bool()>& aborted = {});
 
 } // namespace quorvin

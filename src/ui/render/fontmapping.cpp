@@ -1,4 +1,4 @@
-#include "ui/common/fontmapping.h"
+#include "ui/render/fontmapping.h"
 
 #include <QFont>
 #include <QStringList>
