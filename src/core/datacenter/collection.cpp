@@ -150,8 +150,7 @@ TDcNode BuildFileNode(const QString& name, QStringView text, const TCalcMarks& m
       continue;
     lastNumber = r;
     lastNumberPos = pos;
-    if (!everyRow &&
-        (IsRowWord(row.F[0], keepWords[0]) || IsRowWord(row.F[3], keepWords[1])))
+    if (!everyRow && (IsRowWord(row.F[0], keepWords[0]) || IsRowWord(row.F[3], keepWords[1])))
       kept.emplace_back(r, pos);
   }
   index += rowCount;
@@ -519,8 +518,7 @@ void Collection::CollectBatch(TPendingBatch batch) {
     }
 
     bool tooWide = false;
-    TDcNode node =
-        BuildFileNode(name, text, marks, FTotalRowsOnly ? FKeepWords : nullptr, tooWide);
+    TDcNode node = BuildFileNode(name, text, marks, FTotalRowsOnly ? FKeepWords : nullptr, tooWide);
     text = QString();
     node.Key = key;
     if (existing != FCollected.end()) {

@@ -405,8 +405,7 @@ namespace {
 
 // OpenRegularFile, the descriptor left non-blocking (which a regular file
 // ignores) and st what it was found to be once open.
-int OpenChecked(const QByteArray& native, bool forWriting, TFileResult& result,
-                struct stat& st) {
+int OpenChecked(const QByteArray& native, bool forWriting, TFileResult& result, struct stat& st) {
   result = {};
   if (native.isEmpty()) {
     result = Fail(TFileFault::ffEmptyName);
