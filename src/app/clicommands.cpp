@@ -397,6 +397,9 @@ int Total(const QStringList& args, QTextStream& out, QTextStream& err) {
   Collection collection(msgs, pending);
   // No one to answer questions: a second file of one name is told about.
   collection.SetQuiet(true);
+  // Nothing but the total is printed: the rows it cannot take are not made.
+  collection.KeepTotalRowsOnly(haveWord[0] ? words[0] : QString(),
+                               haveWord[1] ? words[1] : QString());
   for (const QString& path : paths)
     pending.AddPath(path);
   if (pending.Pending().isEmpty()) {

@@ -56,6 +56,10 @@ QString NormaliseWord(QStringView word) {
   return out.mid(from, to - from);
 }
 
+bool IsRowWord(QStringView field, const QString& normalisedWord) {
+  return !normalisedWord.isEmpty() && SameWord(NormaliseWord(field), normalisedWord);
+}
+
 bool ReadShukeiNumber(QStringView field, long double& value) {
   value = 0;
   QString plain;
@@ -153,9 +157,8 @@ void Collection::TickByWord(bool rightMemo, const QString& word) {
       const TDcNode& row = file.Children[size_t(c)];
       if (!HasCheckBox(row.State) || row.Row.Kind != TRowKind::rkTapeRow)
         continue;
-      const QString own =
-          NormaliseWord(rightMemo ? RightField(row.Label, row.Row) : LeftField(row.Label, row.Row));
-      if (SameWord(own, wanted)) {
+      if (IsRowWord(rightMemo ? RightField(row.Label, row.Row) : LeftField(row.Label, row.Row),
+                    wanted)) {
         FTree.SetState(r, c, RowState(true, file.State));
         matched = true;
       }

@@ -95,10 +95,12 @@ QString FieldOne(QStringView line) {
 // found. The lines are walked as they come, the rows twice (their widths
 // first, then their labels), so that nothing is kept per line but the node
 // itself. tooWide tells that the rows were left out because of the left-memo
-// limit.
+// limit. keepWords (left, right; see KeepTotalRowsOnly) makes only the rows a
+// total can take; nullptr makes every line's node.
 TDcNode BuildFileNode(const QString& name, QStringView text, const TCalcMarks& marks,
-                      bool& tooWide) {
+                      const QString* keepWords, bool& tooWide) {
   const int rowCount = int(marks.Decimal - marks.RowHeader - 1);
+  const bool everyRow = keepWords == nullptr;
   TDcNode node;
   node.IsGroup = true;
   node.State = nsFileOn;
@@ -114,17 +116,19 @@ TDcNode BuildFileNode(const QString& name, QStringView text, const TCalcMarks& m
       cursor.Next(line);
   };
 
-  skipTo(marks.Memo + 1);
-  int memoIndex = 0;
-  node.Children.reserve(size_t(marks.RowHeader - marks.Memo - 1));
-  for (; index < marks.RowHeader; ++index) {
-    cursor.Next(line);
-    TDcNode memo;
-    memo.Label = FieldOne(line);
-    memo.State = nsNoCheck;
-    memo.Row.Kind = TRowKind::rkMemoLine;
-    memo.Row.Index = memoIndex++;
-    node.Children.push_back(std::move(memo));
+  if (everyRow) {
+    skipTo(marks.Memo + 1);
+    int memoIndex = 0;
+    node.Children.reserve(size_t(marks.RowHeader - marks.Memo - 1));
+    for (; index < marks.RowHeader; ++index) {
+      cursor.Next(line);
+      TDcNode memo;
+      memo.Label = FieldOne(line);
+      memo.State = nsNoCheck;
+      memo.Row.Kind = TRowKind::rkMemoLine;
+      memo.Row.Index = memoIndex++;
+      node.Children.push_back(std::move(memo));
+    }
   }
 
   // Left memo, command, number, right memo, mostly pointing into the text.
@@ -134,35 +138,56 @@ TDcNode BuildFileNode(const QString& name, QStringView text, const TCalcMarks& m
   TLabelBatch batch;
   batch.ResetWidths(rowCount);
   int lastNumber = -1;
+  qsizetype lastNumberPos = 0;
+  // The rows kept besides the last number (keepWords), and where their lines begin.
+  std::vector<std::pair<int, qsizetype>> kept;
   for (int r = 0; r < rowCount; ++r) {
+    const qsizetype pos = cursor.Pos();
     cursor.Next(line);
     SplitViews(line, row.F.data(), row.Own.data(), 4);
     batch.MeasureRow(row.F[0], row.F[1], row.F[2]);
-    if (!row.F[2].isEmpty())
-      lastNumber = r;
+    if (row.F[2].isEmpty())
+      continue;
+    lastNumber = r;
+    lastNumberPos = pos;
+    if (!everyRow && (IsRowWord(row.F[0], keepWords[0]) || IsRowWord(row.F[3], keepWords[1])))
+      kept.emplace_back(r, pos);
   }
   index += rowCount;
   tooWide = batch.LeftWidth() >= texts::kMaxLeftWidth;
-  if (!tooWide) {
-    node.Children.reserve(node.Children.size() + size_t(rowCount) + 1);
-    const qsizetype rowsEnd = cursor.Pos();
-    cursor.Seek(rowsStart);
-    for (int r = 0; r < rowCount; ++r) {
-      cursor.Next(line);
-      SplitViews(line, row.F.data(), row.Own.data(), 4);
-      TDcNode child;
-      child.Label = batch.FormatRowLabel(r + 1, row.F[0], row.F[1], row.F[2], row.F[3], child.Row);
-      child.Row.LeftLen = int(row.F[0].size());
-      child.State = row.F[2].isEmpty() ? nsNoCheck : r == lastNumber ? nsRowOn : nsRowOff;
-      if (r == lastNumber) {
-        // The number as the file holds it, not the aligned field.
-        node.Label += u' ';
-        node.Label += row.F[2];
-      }
-      node.Children.push_back(std::move(child));
+  const qsizetype rowsEnd = cursor.Pos();
+  auto addRow = [&](int r) {
+    cursor.Next(line);
+    SplitViews(line, row.F.data(), row.Own.data(), 4);
+    TDcNode child;
+    child.Label = batch.FormatRowLabel(r + 1, row.F[0], row.F[1], row.F[2], row.F[3], child.Row);
+    child.Row.LeftLen = int(row.F[0].size());
+    child.State = row.F[2].isEmpty() ? nsNoCheck : r == lastNumber ? nsRowOn : nsRowOff;
+    if (r == lastNumber) {
+      // The number as the file holds it, not the aligned field.
+      node.Label += u' ';
+      node.Label += row.F[2];
     }
-    cursor.Seek(rowsEnd);
+    node.Children.push_back(std::move(child));
+  };
+  if (!tooWide && everyRow) {
+    node.Children.reserve(node.Children.size() + size_t(rowCount) + 1);
+    cursor.Seek(rowsStart);
+    for (int r = 0; r < rowCount; ++r)
+      addRow(r);
+  } else if (!tooWide) {
+    // The last number row comes after every other number row.
+    if (lastNumber >= 0 && (kept.empty() || kept.back().first != lastNumber))
+      kept.emplace_back(lastNumber, lastNumberPos);
+    node.Children.reserve(kept.size());
+    for (const auto& [r, pos] : kept) {
+      cursor.Seek(pos);
+      addRow(r);
+    }
   }
+  cursor.Seek(rowsEnd);
+  if (!everyRow)
+    return node;
 
   // A decimal marker followed at once by the end marker holds no record: the
   // end marker is not read as one.
@@ -320,7 +345,19 @@ QString Collection::PathOf(int root) const {
 
 QString Collection::DateTextOf(int root) const {
   const TCollected* e = EntryOf(root);
-  return e ? e->DateText : QString();
+  return e ? DateTextOf(*e) : QString();
+}
+
+QString Collection::DateTextOf(const TCollected& entry) {
+  // Worked out when asked: the batch tool never shows it, and local time
+  // looks at the system's time zone file every time.
+  return DateText(QDateTime::fromMSecsSinceEpoch(entry.ModifiedMs, Qt::UTC));
+}
+
+void Collection::KeepTotalRowsOnly(const QString& leftWord, const QString& rightWord) {
+  FTotalRowsOnly = true;
+  FKeepWords[0] = NormaliseWord(leftWord);
+  FKeepWords[1] = NormaliseWord(rightWord);
 }
 
 QString Collection::FileNameOf(int root) const {
@@ -349,7 +386,7 @@ bool Collection::UnchangedOnDisk(const TCollected& entry) {
 TMsgButton Collection::AskReplace(const TCollected& kept, const QString& newPath,
                                   TMsgButtons buttons) {
   const QString question =
-      texts::DuplicateQuestion(DisplayFileName(newPath), DisplayFolder(kept.Path), kept.DateText,
+      texts::DuplicateQuestion(DisplayFileName(newPath), DisplayFolder(kept.Path), DateTextOf(kept),
                                DisplayFolder(newPath), FileDateText(newPath));
   return FMessages.ShowMsg({TMsgKind::mkConfirmation, question, texts::kHelpCollect, buttons,
                             TMsgPlace::DataCenterCorner});
@@ -373,7 +410,7 @@ bool Collection::AskDuplicates(TPendingBatch& batch) {
     const QString newDate = FileDateText(path);
     // The same file, unchanged. A file of the same name from another folder,
     // or one changed within the second its date shows, is asked about.
-    if (it->DateText == newDate && it->Path == path && UnchangedOnDisk(*it)) {
+    if (DateTextOf(*it) == newDate && it->Path == path && UnchangedOnDisk(*it)) {
       mark = TPendingMark::pmSkip;
       continue;
     }
@@ -430,7 +467,6 @@ void Collection::CollectBatch(TPendingBatch batch) {
     if (batch.Marks[size_t(i)] == TPendingMark::pmSkip)
       continue;
     const QString& path = batch.Paths[i];
-    const TPathInfo info = PathInfo(path);
     // Shown decoded; the key and the path keep the name's own bytes.
     const QString name = DisplayFileName(path);
     const QString key = KeyOf(NameOf(path));
@@ -457,21 +493,21 @@ void Collection::CollectBatch(TPendingBatch batch) {
         continue;
     }
 
-    // Looked at before it is read: a change after this shows as stale.
-    TCollected entry;
-    entry.Name = name;
-    entry.Path = path;
-    entry.Size = info.Size;
-    entry.ModifiedMs = info.ModifiedMs;
-    entry.DateText = info.Exists ? DateText(ModifiedOf(info)) : QString();
-
+    // Looked at as it is opened, before it is read: a change after this
+    // shows as stale.
     QByteArray bytes;
-    const TFileResult read = ReadFile(path, bytes);
+    TPathInfo info;
+    const TFileResult read = ReadFile(path, bytes, info);
     if (!read) {
       if (fail(name + texts::CannotRead + FileFaultText(read)))
         break;
       continue;
     }
+    TCollected entry;
+    entry.Name = name;
+    entry.Path = path;
+    entry.Size = info.Size;
+    entry.ModifiedMs = info.ModifiedMs;
     QString text = DecodeFileText(bytes);
     bytes = QByteArray(); // its memory back before the nodes are made
     TCalcMarks marks;
@@ -482,7 +518,7 @@ void Collection::CollectBatch(TPendingBatch batch) {
     }
 
     bool tooWide = false;
-    TDcNode node = BuildFileNode(name, text, marks, tooWide);
+    TDcNode node = BuildFileNode(name, text, marks, FTotalRowsOnly ? FKeepWords : nullptr, tooWide);
     text = QString();
     node.Key = key;
     if (existing != FCollected.end()) {

@@ -45,6 +45,10 @@ QStringList SplitCollectFields(QStringView line);
 // then blanks and control characters are trimmed from both ends.
 QString NormaliseWord(QStringView word);
 
+// Whether a row's memo field is the word (already normalised) as the check
+// commands compare them: both normalised, ASCII letters in either case.
+bool IsRowWord(QStringView field, const QString& normalisedWord);
+
 // Reads a total's number field: blanks and "," thousands separators are
 // dropped and full-width digits, signs and point read as half-width ones.
 // False (value 0) when it still does not read as a decimal number.
@@ -77,6 +81,13 @@ public:
   // Asks nothing: a file whose name was collected before (in this batch or
   // earlier) is passed over with an information message. For batch use.
   void SetQuiet(bool quiet) { FQuiet = quiet; }
+  // For a caller that totals and never shows the tree (the batch tool): each
+  // file keeps only the rows a total can take, its last number row and the
+  // number rows whose left memo is leftWord or whose right memo is rightWord
+  // (compared as TickByWord compares them; an empty word matches no row).
+  // Memo lines, rows without a number and the decimal line are not made.
+  // The rows kept have the labels the tree would show.
+  void KeepTotalRowsOnly(const QString& leftWord, const QString& rightWord);
   // ActYominaosi: reads the file of this root again (AddPath, CollectPending).
   void Reload(int root);
   // ActSort, ActFdel (roots in the order they were selected), ActFClear.
@@ -130,15 +141,17 @@ signals:
 
 private:
   struct TCollected {
-    QString Name;     // the file name as shown (DisplayFileName)
-    QString DateText; // FileDateText when collected
+    QString Name; // the file name as shown (DisplayFileName)
     QString Path;
+    // As the file was looked at when collected; the date is shown from them.
     qint64 Size = -1;
     qint64 ModifiedMs = 0;
     int Root = -1; // kept current as roots move
   };
 
   static QString KeyOf(const QString& fileName) { return fileName.toCaseFolded(); }
+  // FileDateText of the file when it was collected.
+  static QString DateTextOf(const TCollected& entry);
   const TCollected* EntryOf(int root) const;
   // False when cancelled.
   bool AskDuplicates(TPendingBatch& batch);
@@ -161,6 +174,9 @@ private:
   // TDcNode::Key holds the same key.
   QHash<QString, TCollected> FCollected;
   bool FQuiet = false;
+  // KeepTotalRowsOnly: whether it was asked for, and its words normalised.
+  bool FTotalRowsOnly = false;
+  QString FKeepWords[2]; // left, right
 };
 
 namespace texts {

@@ -68,7 +68,11 @@ void PendingList::AddClipboardFiles(const QStringList& files) {
 }
 
 void PendingList::AddPending(const QString& path) {
-  const auto at = std::lower_bound(FPending.begin(), FPending.end(), path, PathLess);
+  // Paths mostly come in order (a folder's sorted names, a shell's sorted
+  // pattern): one comparison with the last then places them.
+  const auto at = FPending.isEmpty() || PathLess(FPending.back(), path)
+                      ? FPending.end()
+                      : std::lower_bound(FPending.begin(), FPending.end(), path, PathLess);
   // Two names that differ only in letter case are two files here.
   if (at != FPending.end() && *at == path)
     return;

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace quorvin {
 
@@ -16,7 +18,9 @@ namespace {
 
 constexpr char kCodePage[] = "CP932";
 
-bool IsLeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsLeadByte(uchar b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // Without ICU, Qt has no CP932 converter and would hand back empty text:
 // every save would write an empty file. Better to stop loudly.
@@ -34,34 +38,58 @@ QStringDecoder MakeDecoder() {
   return dec;
 }
 
+bool IsSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
+
 // Bytes per BMP character in CP932; 0 for a character the code page lacks.
-// Learnt once from the converter itself, so it always agrees with EncodeAnsi.
-// The code page has nothing beyond the BMP.
-using TWidthTable = std::array<std::uint8_t, 0x10000>;
+// Learnt from the converter itself, so it always agrees with EncodeAnsi, a
+// block of 256 characters at a time when a character of the block is first
+// asked about: the whole plane costs the converter some 40 million
+// instructions, more than a batch of a thousand files takes otherwise, and a
+// text uses few blocks. The code page has nothing beyond the BMP.
+class TWidthTable {
+public:
+  std::uint8_t operator[](char16_t c) {
+    const unsigned block = unsigned(c) >> 8;
+    if (!FLearnt[block].load(std::memory_order_acquire))
+      Learn(block);
+    return FBytes[c];
+  }
 
-bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+private:
+  void Learn(unsigned block);
+  void LearnSlowly(char32_t first);
 
-void FillTableSlowly(TWidthTable& table) {
-  for (char32_t c = 0; c < 0x10000; ++c) {
+  std::array<std::atomic<bool>, 0x100> FLearnt{};
+  std::array<std::uint8_t, 0x10000> FBytes{};
+  std::mutex FLock; // one block learnt at a time
+};
+
+void TWidthTable::LearnSlowly(char32_t first) {
+  for (char32_t c = first; c < first + 0x100; ++c) {
     if (IsSurrogate(char16_t(c))) {
-      table[c] = 0;
+      FBytes[c] = 0;
       continue;
     }
     const char16_t ch = char16_t(c);
     QStringEncoder enc = MakeEncoder();
     const QByteArray bytes = enc.encode(QStringView(&ch, 1));
-    table[c] = enc.hasError() || bytes.isEmpty() ? 0 : std::uint8_t(bytes.size());
+    FBytes[c] = enc.hasError() || bytes.isEmpty() ? 0 : std::uint8_t(bytes.size());
   }
 }
 
-TWidthTable BuildTable() {
-  TWidthTable table{};
-  // One pass: every character followed by LF. ICU writes FC FC for a missing
-  // character (no real character encodes so) and nothing at all for the
-  // default-ignorable ones, so the LF keeps the output in step.
+void TWidthTable::Learn(unsigned block) {
+  const std::lock_guard<std::mutex> hold(FLock);
+  if (FLearnt[block].load(std::memory_order_relaxed))
+    return;
+  const char32_t first = char32_t(block) << 8;
+  // One pass: every character of the block followed by LF. ICU writes FC FC
+  // for a missing character (no real character encodes so) and nothing at
+  // all for the default-ignorable ones, so the LF keeps the output in step.
   QString probe;
-  probe.reserve(2 * 0x10000);
-  for (char32_t c = 0; c < 0x10000; ++c) {
+  probe.reserve(2 * 0x100);
+  for (char32_t c = first; c < first + 0x100; ++c) {
     if (IsSurrogate(char16_t(c)))
       continue;
     probe.append(QChar(char16_t(c)));
@@ -72,44 +100,45 @@ TWidthTable BuildTable() {
   const auto* b = reinterpret_cast<const uchar*>(out.constData());
   const qsizetype n = out.size();
   qsizetype pos = 0;
-  for (char32_t c = 0; c < 0x10000; ++c) {
-    if (IsSurrogate(char16_t(c)))
+  bool inStep = true;
+  for (char32_t c = first; c < first + 0x100 && inStep; ++c) {
+    if (IsSurrogate(char16_t(c))) {
+      FBytes[c] = 0;
       continue;
+    }
     if (pos >= n) {
-      FillTableSlowly(table);
-      return table;
-    }
-    if (c == '\n') {
-      table[c] = 1;
+      inStep = false;
+    } else if (c == '\n') {
+      FBytes[c] = 1;
       pos += 2;
-      continue;
-    }
-    if (b[pos] == '\n') {
-      table[c] = 0;
+    } else if (b[pos] == '\n') {
+      FBytes[c] = 0;
       pos += 1;
-      continue;
+    } else {
+      const qsizetype len = IsLeadByte(b[pos]) ? 2 : 1;
+      if (pos + len >= n || b[pos + len] != '\n') {
+        inStep = false;
+      } else {
+        const bool missing = len == 2 && b[pos] == 0xFC && b[pos + 1] == 0xFC;
+        FBytes[c] = missing ? 0 : std::uint8_t(len);
+        pos += len + 1;
+      }
     }
-    const qsizetype len = IsLeadByte(b[pos]) ? 2 : 1;
-    if (pos + len >= n || b[pos + len] != '\n') {
-      FillTableSlowly(table);
-      return table;
-    }
-    const bool missing = len == 2 && b[pos] == 0xFC && b[pos + 1] == 0xFC;
-    table[c] = missing ? 0 : std::uint8_t(len);
-    pos += len + 1;
   }
-  return table;
+  if (!inStep)
+    LearnSlowly(first);
+  FLearnt[block].store(true, std::memory_order_release);
 }
 
-const TWidthTable& WidthTable() {
-  static const TWidthTable table = BuildTable();
+TWidthTable& WidthTable() {
+  static TWidthTable table;
   return table;
 }
 
 // The text with every character the code page lacks (a surrogate pair counts
 // as one, a lone surrogate too) replaced by "?".
 QString ReplaceMissing(QStringView text) {
-  const TWidthTable& table = WidthTable();
+  TWidthTable& table = WidthTable();
   QString clean;
   clean.reserve(text.size());
   const char16_t* p = text.utf16();
@@ -134,7 +163,9 @@ QString ReplaceMissing(QStringView text) {
 // (1A <-> U+001C, 1C <-> U+007F, 7F <-> U+001A), where the Windows code page
 // maps them to themselves. None of them can be part of a double-byte
 // character, so they are put right around the converter.
-bool IsSwappedControl(uchar b) { return b == 0x1A || b == 0x1C || b == 0x7F; }
+bool IsSwappedControl(uchar b) {
+  return b == 0x1A || b == 0x1C || b == 0x7F;
+}
 
 bool HasSwappedControl(QByteArrayView bytes) {
   return bytes.contains('\x1A') || bytes.contains('\x1C') || bytes.contains('\x7F');
@@ -266,7 +297,7 @@ QByteArray EncodeAnsi(QStringView text) {
 }
 
 QString MarkUnwritable(const QString& text) {
-  const TWidthTable& table = WidthTable();
+  TWidthTable& table = WidthTable();
   const auto unwritable = [&table](char16_t c) {
     return c >= 0x80 && (IsSurrogate(c) || table[c] == 0);
   };
@@ -306,7 +337,7 @@ int AnsiWidth(QStringView text) {
   width = p - text.utf16();
   if (p == end)
     return int(width);
-  const TWidthTable& table = WidthTable();
+  TWidthTable& table = WidthTable();
   while (p < end) {
     const char16_t c = *p;
     if (c < 0x80) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -329,18 +330,27 @@ bool HasRawBytes(const QString& path) {
   return false;
 }
 
-TPathInfo PathInfo(const QString& path) {
+namespace {
+
+TPathInfo InfoOf(const struct stat& st) {
   TPathInfo info;
-  QByteArray native;
-  struct stat st;
-  if (path.isEmpty() || !NativeFromPath(path, native) || ::stat(native.constData(), &st) != 0)
-    return info;
   info.Exists = true;
   info.IsDir = S_ISDIR(st.st_mode);
   info.IsFile = S_ISREG(st.st_mode);
   info.Size = st.st_size;
   info.ModifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
   return info;
+}
+
+} // namespace
+
+TPathInfo PathInfo(const QString& path) {
+  TPathInfo info;
+  QByteArray native;
+  struct stat st;
+  if (path.isEmpty() || !NativeFromPath(path, native) || ::stat(native.constData(), &st) != 0)
+    return info;
+  return InfoOf(st);
 }
 
 QStringList FolderNames(const QString& folder) {
@@ -391,18 +401,20 @@ int OpenRegularFile(const QString& path, bool forWriting, TFileResult& result) {
   return OpenRegularFile(native, forWriting, result);
 }
 
-int OpenRegularFile(const QByteArray& native, bool forWriting, TFileResult& result) {
+namespace {
+
+// OpenRegularFile, the descriptor left non-blocking (which a regular file
+// ignores) and st what it was found to be once open.
+int OpenChecked(const QByteArray& native, bool forWriting, TFileResult& result, struct stat& st) {
   result = {};
   if (native.isEmpty()) {
     result = Fail(TFileFault::ffEmptyName);
     return -1;
   }
-  const QString path = PathFromNative(native);
   // Looked at before it is opened: opening a pipe can wait for a writer
   // forever, and opening a device can act on it.
-  struct stat st;
   if (::stat(native.constData(), &st) != 0) {
-    result = ReadFailure(errno, path);
+    result = ReadFailure(errno, PathFromNative(native));
     return -1;
   }
   if (result = CheckRegular(st); !result)
@@ -415,7 +427,7 @@ int OpenRegularFile(const QByteArray& native, bool forWriting, TFileResult& resu
     if (forWriting && denied && ::access(native.constData(), R_OK) == 0)
       result = Fail(TFileFault::ffReadOnly, err);
     else
-      result = ReadFailure(err, path);
+      result = ReadFailure(err, PathFromNative(native));
     return -1;
   }
   // The file may have been swapped between the look and the open.
@@ -427,7 +439,56 @@ int OpenRegularFile(const QByteArray& native, bool forWriting, TFileResult& resu
     ::close(fd);
     return -1;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Reads fd from where it stands to its end straight into out, expecting
+// sizeHint bytes: one read more than that sees the end.
+TFileResult ReadToEnd(int fd, qint64 sizeHint, QByteArray& out) {
+  out.clear();
+  // The file may grow while it is read: never past the limit.
+  out.resize(qsizetype(std::min(std::max<qint64>(sizeHint, 0), kMaxFileBytes)) + 1);
+  AdviseHugePages(out.constData(), std::size_t(out.size()));
+  qsizetype length = 0;
+  for (;;) {
+    if (length == out.size())
+      out.resize(qsizetype(std::min<qint64>(2 * qint64(length), kMaxFileBytes + 1)));
+    const ssize_t n = ::read(fd, out.data() + length, std::size_t(out.size() - length));
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      const int err = errno;
+      out.clear();
+      out.squeeze();
+      return Fail(TFileFault::ffSystem, err);
+    }
+    if (n == 0)
+      break;
+    length += n;
+    if (length > kMaxFileBytes) {
+      out.clear();
+      out.squeeze();
+      return Fail(TFileFault::ffTooLarge);
+    }
+  }
+  out.resize(length);
+  // Counted before anything is decoded: the decoded text alone takes twice
+  // the bytes, and each line more again.
+  if (CountTextLines(out) > kMaxFileLines) {
+    out.clear();
+    out.squeeze();
+    return Fail(TFileFault::ffTooLarge);
+  }
+  return {};
+}
+
+} // namespace
+
+int OpenRegularFile(const QByteArray& native, bool forWriting, TFileResult& result) {
+  struct stat st;
+  const int fd = OpenChecked(native, forWriting, result, st);
+  if (fd >= 0)
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -440,35 +501,7 @@ TFileResult ReadOpenFile(int fd, QByteArray& out) {
     return regular;
   if (::lseek(fd, 0, SEEK_SET) < 0)
     return Fail(TFileFault::ffSystem, errno);
-  // The file may grow while it is read: never past the limit.
-  out.reserve(static_cast<qsizetype>(st.st_size) + 1);
-  AdviseHugePages(out.constData(), std::size_t(out.capacity()));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      const int err = errno;
-      out.clear();
-      return Fail(TFileFault::ffSystem, err);
-    }
-    if (n == 0)
-      break;
-    if (out.size() + n > kMaxFileBytes) {
-      out.clear();
-      return Fail(TFileFault::ffTooLarge);
-    }
-    out.append(buffer, n);
-  }
-  // Counted before anything is decoded: the decoded text alone takes twice
-  // the bytes, and each line more again.
-  if (CountTextLines(out) > kMaxFileLines) {
-    out.clear();
-    out.squeeze();
-    return Fail(TFileFault::ffTooLarge);
-  }
-  return {};
+  return ReadToEnd(fd, st.st_size, out);
 }
 
 TFileResult ReadFile(const QString& path, QByteArray& out) {
@@ -482,12 +515,32 @@ TFileResult ReadFile(const QString& path, QByteArray& out) {
 }
 
 TFileResult ReadFile(const QByteArray& native, QByteArray& out) {
+  TPathInfo looked;
+  return ReadFile(native, out, looked);
+}
+
+TFileResult ReadFile(const QString& path, QByteArray& out, TPathInfo& looked) {
   out.clear();
+  looked = {};
+  QByteArray native;
+  if (path.isEmpty())
+    return Fail(TFileFault::ffEmptyName);
+  if (!EncodeName(path, native))
+    return Fail(TFileFault::ffBadName);
+  return ReadFile(native, out, looked);
+}
+
+TFileResult ReadFile(const QByteArray& native, QByteArray& out, TPathInfo& looked) {
+  out.clear();
+  looked = {};
   TFileResult result;
-  const int fd = OpenRegularFile(native, false, result);
+  struct stat st;
+  // A regular file never makes a read wait: it may stay non-blocking.
+  const int fd = OpenChecked(native, false, result, st);
   if (fd < 0)
     return result;
-  result = ReadOpenFile(fd, out);
+  looked = InfoOf(st);
+  result = ReadToEnd(fd, st.st_size, out);
   ::close(fd);
   return result;
 }

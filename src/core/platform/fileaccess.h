@@ -104,6 +104,10 @@ TFileResult ReadOpenFile(int fd, QByteArray& out);
 // and kMaxFileLines lines.
 TFileResult ReadFile(const QString& path, QByteArray& out);
 TFileResult ReadFile(const QByteArray& native, QByteArray& out);
+// The same, and looked: the file as it was found once open, before it was
+// read (left empty when it could not be opened).
+TFileResult ReadFile(const QString& path, QByteArray& out, TPathInfo& looked);
+TFileResult ReadFile(const QByteArray& native, QByteArray& out, TPathInfo& looked);
 
 // Replaces the file at path with bytes, or creates it. A symbolic link is
 // followed and stays a link. Refused: an empty or unencodable name, a target

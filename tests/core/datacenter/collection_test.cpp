@@ -593,6 +593,93 @@ TEST_F(ChecksTest, LastNumbersSkipAMemoOnlyLastRow) {
   EXPECT_EQ(States(0), (std::vector<int>{nsRowOff, nsRowOff, nsRowOn, nsNoCheck}));
 }
 
+// A collection that only totals keeps, of every file, the number rows the
+// word commands and the last-number tick can take, labelled as in the full
+// tree, and totals exactly as the full tree does; the other rows are not made.
+TEST_F(CollectionTest, KeepingTotalRowsOnlyTotalsAsTheWholeTree) {
+  Write("f.csv",
+        {"交通　費,　,12.5,Taxi", "\"交通  費\",＋,3,fare", "食費,＋,40,", "交通費,,,taxi"},
+        {"memo line"});
+  Write("g.csv", {"\"交通 費\",　,7,TAXI", "ＴＡＸＩ,＋,8,ＴＡＸＩ", "交通　費,＋,\"1,100\",",
+                  "メモだけ,,,"});
+  // Line breaks of every kind, a quoted blank field and a memo in column 3
+  // of the last number row.
+  WriteRaw("h.csv",
+           "<Quorvin作成>,,,\n<メモ>,,,\r<メモ>,<命令>,<数値>,<メモ>\r\n"
+           "\" x \",　,5,\n,＋,-2.25,Taxi\r,＝,2.75,\r\n"
+           "<小数の処理>,,,\n標準,<000000000>,,\r<End>,,,",
+           t1);
+  Write("wide.csv", {QString(231, u'x') + ",　,9,"});
+  const QStringList paths{Path("f.csv"), Path("g.csv"), Path("h.csv"), Path("wide.csv"),
+                          Path("gone.csv")};
+  coll.SetQuiet(true);
+  Collect(paths);
+  const auto fullMessages = msgs.Messages;
+
+  struct Case {
+    QString left, right;
+  };
+  for (const Case& c :
+       {Case{}, Case{"交通  費", ""}, Case{"", "taxi"}, Case{"ｘ", "TAXI"}, Case{" x ", "fare"}}) {
+    SCOPED_TRACE(qPrintable(c.left + "|" + c.right));
+    ScriptedSink leanMsgs;
+    PendingList leanPending(leanMsgs);
+    Collection lean(leanMsgs, leanPending);
+    lean.SetQuiet(true);
+    lean.KeepTotalRowsOnly(c.left, c.right);
+    for (const QString& p : paths)
+      leanPending.AddPath(p);
+    lean.CollectPending();
+    ASSERT_EQ(leanMsgs.Messages.size(), fullMessages.size());
+    for (size_t i = 0; i < fullMessages.size(); ++i)
+      EXPECT_EQ(leanMsgs.Messages[i].Text, fullMessages[i].Text);
+
+    const bool words = !c.left.isEmpty() || !c.right.isEmpty();
+    for (Collection* x : {&coll, &lean}) {
+      if (!words)
+        continue;
+      x->TickNone();
+      if (!c.left.isEmpty())
+        x->TickByWord(false, c.left);
+      if (!c.right.isEmpty())
+        x->TickByWord(true, c.right);
+    }
+    QStringList fullUnreadable, leanUnreadable;
+    EXPECT_EQ(lean.BuildShukei(&leanUnreadable), coll.BuildShukei(&fullUnreadable));
+    EXPECT_EQ(leanUnreadable, fullUnreadable);
+    ASSERT_EQ(lean.Tree().RootCount(), coll.Tree().RootCount());
+    for (int r = 0; r < coll.Tree().RootCount(); ++r) {
+      const TDcNode& full = coll.Tree().Root(r);
+      EXPECT_EQ(lean.Tree().Root(r).Label, full.Label);
+      // The full tree's rows that a total can take, in their order.
+      QStringList expected;
+      int lastNumber = -1;
+      for (int i = 0; i < int(full.Children.size()); ++i)
+        if (full.Children[size_t(i)].State == nsRowOn || full.Children[size_t(i)].State == nsRowOff)
+          lastNumber = i;
+      for (int i = 0; i < int(full.Children.size()); ++i) {
+        const TDcNode& row = full.Children[size_t(i)];
+        if (row.State != nsRowOn && row.State != nsRowOff)
+          continue;
+        const bool wordRow = IsRowWord(LeftField(row.Label, row.Row), NormaliseWord(c.left)) ||
+                             IsRowWord(RightField(row.Label, row.Row), NormaliseWord(c.right));
+        if (wordRow || i == lastNumber)
+          expected << row.Label + QString::number(row.State);
+      }
+      QStringList kept;
+      for (const TDcNode& row : lean.Tree().Root(r).Children)
+        kept << row.Label + QString::number(row.State);
+      EXPECT_EQ(kept, expected) << qPrintable(full.Label);
+    }
+    // Put back as collected for the next case.
+    coll.TickNone();
+    coll.TickLastNumbers();
+  }
+  EXPECT_EQ(RootLabels(),
+            (QStringList{"f.csv → 40  ", "g.csv → 1,100", "h.csv →  2.75", "wide.csv →"}));
+  EXPECT_EQ(coll.BuildShukei().last(), "＝   1142.75 3ファイル");
+}
+
 TEST_F(CollectionTest, TotalsOfTheTwoFilesExample) {
   Write("one.csv", {",　,100,"});
   Write("two.csv", {",　,250.5,"});

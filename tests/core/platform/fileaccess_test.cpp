@@ -103,6 +103,38 @@ TEST_F(FileAccess, ReadsARegularFileAndOneBehindALink) {
   EXPECT_EQ(ProbeFileFree(MakeSparse(Path("limit.csv"), kMaxFileBytes)).Fault, TFileFault::ffNone);
 }
 
+// The look a read gives is the file it read; a file that tells no size (the
+// kernel's own files) and one far larger than a read are read whole all the same.
+TEST_F(FileAccess, ReadGivesTheFileAsItWasOpenedAndReadsWhateverItsSize) {
+  QByteArray big(300 * 1000 + 7, 'x');
+  for (qsizetype i = 0; i < big.size(); i += 97)
+    big[i] = '\n';
+  const QString path = Write("big.csv", big);
+  QByteArray bytes;
+  TPathInfo looked;
+  ASSERT_TRUE(ReadFile(path, bytes, looked));
+  EXPECT_EQ(bytes, big);
+  const TPathInfo info = PathInfo(path);
+  EXPECT_TRUE(looked.Exists && looked.IsFile && !looked.IsDir);
+  EXPECT_EQ(looked.Size, big.size());
+  EXPECT_EQ(looked.ModifiedMs, info.ModifiedMs);
+
+  ASSERT_TRUE(ReadFile(Write("empty.csv", ""), bytes, looked));
+  EXPECT_TRUE(bytes.isEmpty());
+  EXPECT_EQ(looked.Size, 0);
+
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly) && PathInfo(status.fileName()).Size == 0) {
+    ASSERT_TRUE(ReadFile(status.fileName(), bytes, looked));
+    EXPECT_TRUE(bytes.startsWith("Name:"));
+    EXPECT_TRUE(bytes.endsWith('\n'));
+  }
+
+  EXPECT_EQ(ReadFile(Path("none.csv"), bytes, looked).Fault, TFileFault::ffMissing);
+  EXPECT_FALSE(looked.Exists);
+  EXPECT_TRUE(bytes.isEmpty());
+}
+
 // Lines are counted as the reader splits them, before anything is decoded.
 TEST(CountTextLines, CountsLinesAsTheyAreSplit) {
   struct Case {
@@ -125,7 +157,10 @@ TEST(CountTextLines, CountsLinesAsTheyAreSplit) {
       {"CR LF, lone CR and lone LF", "a\r\nb\rc\nd", 4},
       {"empty lines", "\n\n\r\r\n", 4},
       {"CR at the end", "a\rb\r", 2},
-      {"UTF-8 mark", "\xEF\xBB\xBF" "a\nb\n", 2},
+      {"UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "a\nb\n",
+       2},
       {"CP932 two-byte characters", "\x82\xA0,\x83\x5C\r\n\x95\x5C", 2},
       {"UTF-16 LE", utf16(u"a\r\nb\rc\nd", false), 4},
       {"UTF-16 BE", utf16(u"\r\n\r\nx\n", true), 3},
