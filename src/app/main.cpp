@@ -1,13 +1,14 @@
 // quorvin: the tape calculator's window. Start-up in the order the program's
-// windows depend on each other: the main window, which makes the others (the
-// settings dialog reads the rounding presets), then the files named on the
-// command line.
+// parts depend on each other: the options, the main window, which makes the
+// others, the rounding presets, then the files named on the command line.
 #include "core/decimal/decimalsettings.h"
 #include "core/platform/fileaccess.h"
 #include "core/settings/settingsstore.h"
 #include "ui/common/filedialogs.h"
 #include "ui/main/mainwindow.h"
+#include "ui/main/program.h"
 #include "ui/render/fontmapping.h"
+#include "ui/tape/tapeview.h"
 #include "ui/tools/keypadwindow.h"
 
 #include <QApplication>
@@ -44,11 +45,13 @@ int main(int argc, char** argv) {
     return quorvin::AskSaveCalcFile(nullptr, name, folder);
   };
 
-  // The rounding presets are read while the window makes its settings dialog.
+  // The rounding presets are read once the window is there to show their messages.
   quorvin::MessageRecorder untilWindow;
   quorvin::DecimalSettings decimal(untilWindow);
-  quorvin::MainWindow window(decimal, env);
-  if (!window.StartedWell())
+  quorvin::Program program(env);
+  const std::unique_ptr<quorvin::MainWindow> owned = program.MakeWindow(decimal, env);
+  quorvin::MainWindow& window = *owned;
+  if (!program.StartedWell())
     return 1;
   window.show();
   if (window.Keypad()->ShowAtStart())

@@ -9,6 +9,7 @@
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapedocument.h"
 #include "ui/main/mainwindow.h"
+#include "ui/main/program.h"
 #include "ui/tape/tapeview.h"
 
 #include <QAction>
@@ -34,6 +35,8 @@ protected:
   QTemporaryDir FDir;
   MessageRecorder FQuiet;
   std::unique_ptr<DecimalSettings> FDecimal;
+  // What puts the window together; it outlives the window.
+  std::unique_ptr<Program> FProgram;
   std::unique_ptr<MainWindow> FWin;
   // The open dialog's answer, and the folder it was opened in.
   QStringList FOpenAnswer;
@@ -91,10 +94,16 @@ protected:
     env.RecoveryLongestWait = FRecoveryLongestWait;
     return env;
   }
+  // The window as the program puts it together, from env.
+  void MakeWindow(const TMainWindowEnv& env) {
+    FWin.reset();
+    FProgram = std::make_unique<Program>(env);
+    FWin = FProgram->MakeWindow(*FDecimal, env);
+  }
   void NewWindow() {
     FWin.reset();
     FDecimal = std::make_unique<DecimalSettings>(FQuiet);
-    FWin = std::make_unique<MainWindow>(*FDecimal, Env());
+    MakeWindow(Env());
     FWin->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWin.get()));
     FWin->Grid()->setFocus();

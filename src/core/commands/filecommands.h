@@ -59,7 +59,7 @@ public:
 
   // True when the caller may go on and discard or replace the tape.
   bool AskSaveChanges(const QString& action);
-  // Whether the main window may close; warnUnsaved is the "HC" option.
+  // Whether the main window may close; warnUnsaved is the close-warning option.
   bool CanClose(bool warnUnsaved);
 
 private:

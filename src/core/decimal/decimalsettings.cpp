@@ -29,11 +29,6 @@ const QString kFolderName = QStringLiteral("Quorvin");
 const QString kFileName = QStringLiteral("小数の処理.dat");
 const QString kFirstPreset = QStringLiteral("会計=00001B000");
 
-const QString kKeyName = QStringLiteral("SSNA");
-const QString kKeyCode = QStringLiteral("SSII");
-const QString kKeyDialogWidth = QStringLiteral("Set_W");
-constexpr int kNoStoredWidth = 10;
-
 TMsgRecord ErrorBox(const QString& text, int helpContext) {
   TMsgRecord msg;
   msg.Kind = TMsgKind::mkError;
@@ -47,8 +42,8 @@ TMsgRecord ErrorBox(const QString& text, int helpContext) {
 // its documents folder yet).
 bool MakeFolder(const QString& folder, QString& err) {
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()),
-                                      ec);
+  std::filesystem::create_directories(
+      std::filesystem::path(QFile::encodeName(folder).toStdString()), ec);
   if (ec) {
     err = SystemErrorText(ec.value());
     return false;
@@ -85,16 +80,14 @@ bool ReadLines(const QString& path, QStringList& lines, QString& err) {
 DecimalSettings::DecimalSettings(MessageSink& messages) : FMessages(&messages) {}
 
 void DecimalSettings::ReadSettings(const SettingsStore& store) {
-  const QString section = QLatin1String(kSectionMain);
-  FPresetName = store.ReadString(section, kKeyName, QString());
-  FDecimalCode = RepairDecimalCode(store.ReadString(section, kKeyCode, kNoRoundingCode));
-  FirstStart = store.ReadInteger(section, kKeyDialogWidth, kNoStoredWidth) == kNoStoredWidth;
+  FPresetName = store.Read(keys::PresetName);
+  FDecimalCode = RepairDecimalCode(store.Read(keys::DecimalCode, kNoRoundingCode));
+  FirstStart = store.Read(keys::SettingsWidth) == keys::SettingsWidth.Default;
 }
 
 void DecimalSettings::WriteSettings(SettingsStore& store) const {
-  const QString section = QLatin1String(kSectionMain);
-  store.WriteString(section, kKeyName, FPresetName);
-  store.WriteString(section, kKeyCode, FDecimalCode);
+  store.Write(keys::PresetName, FPresetName);
+  store.Write(keys::DecimalCode, FDecimalCode);
 }
 
 DecimalSettings::LoadResult DecimalSettings::LoadPresets(const QString& documentsFolder) {
@@ -132,7 +125,9 @@ DecimalSettings::LoadResult DecimalSettings::LoadPresets(const QString& document
   return err.isEmpty() ? LoadResult::Loaded : LoadResult::Failed;
 }
 
-void DecimalSettings::BeginEdit() { FPresetsAtShow = FPresets; }
+void DecimalSettings::BeginEdit() {
+  FPresetsAtShow = FPresets;
+}
 
 void DecimalSettings::CancelEdit() {
   FPresets = FPresetsAtShow;

@@ -23,10 +23,11 @@ public:
   // The presets' messages go to the window that shows them from now on.
   void SetMessages(MessageSink& messages) { FMessages = &messages; }
 
-  // Settings keys "SSNA", "SSII" (repaired when not nine hex digits) and the
-  // first-start test on "Set_W" (read with default 10, first start when 10).
+  // The setting's name and code (the code repaired when not nine hex digits)
+  // and the first-start test on the settings dialog's stored width (none
+  // stored: first start).
   void ReadSettings(const SettingsStore& store);
-  void WriteSettings(SettingsStore& store) const; // "SSNA", "SSII"
+  void WriteSettings(SettingsStore& store) const; // the name and the code
 
   enum class LoadResult { Loaded, Failed, Fatal };
   // Finds or creates "<documents>/Quorvin/小数の処理.dat" and reads the presets.
@@ -64,7 +65,7 @@ public:
   QStringList FPresets;
   QString FPresetsPath;
   bool FirstStart = false;
-  int FSelectedPreset = -1;  // the preset list's selected position
+  int FSelectedPreset = -1; // the preset list's selected position
   // The command-line tool takes a file's name and code as they stand.
   bool FLookUpPresets = true;
 

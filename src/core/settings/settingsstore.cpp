@@ -19,50 +19,24 @@ bool ParseInteger(const QString& text, int& out) {
   return true;
 }
 
-constexpr TIntegerRange kPosition{-kMaxScreenCoord - 1, kMaxScreenCoord};
-constexpr TIntegerRange kSize{0, kMaxScreenCoord};
-constexpr TIntegerRange kMask{0, 0xFFFF, true};
 } // namespace
 
-int TIntegerRange::Apply(int value) const {
-  if (Mask16)
-    return value & 0xFFFF;
-  return std::clamp(value, Min, Max);
-}
-
 const TIntegerRange* IntegerRange(const QString& section, const QString& key) {
-  static const QHash<QString, TIntegerRange> ranges = [] {
-    QHash<QString, TIntegerRange> r;
-    for (const char* k : {"A_L", "A_T", "Set_L", "Set_T", "P_L", "P_T", "KB_L", "KB_T", "Fi_L",
-                          "Fi_T", "Nd_L", "Nd_T"})
-      r.insert(QString::fromLatin1(k), kPosition);
-    for (const char* k : {"A_W", "A_H", "A_MH", "GGCW1", "GGCW2", "GGCW3", "Set_W", "Set_H", "P_W",
-                          "P_H", "KB_W", "KB_H", "Nd_W", "Nd_H", "Nd_KH"})
-      r.insert(QString::fromLatin1(k), kSize);
-    for (int d = 0; d <= 6; ++d) {
-      r.insert(QStringLiteral("CB%1W").arg(d), kSize);
-      r.insert(QStringLiteral("CB%1S").arg(d), kMask);
-    }
-    // Points: a tape font from the smallest readable size to a poster's.
-    r.insert(QStringLiteral("FontSz"), {6, 72});
-    // The tool-bar area: at least one row of buttons, at most a few.
-    r.insert(QStringLiteral("PBH"), {16, 120});
-    // The real-size factor in thousandths: a tenth to ten times the computed
-    // size; beyond that the preview page is a dot or fills no screen.
-    r.insert(QStringLiteral("P_J"), {100, 10000});
-    // The data center's tree font, as its zoom steps through.
-    r.insert(QStringLiteral("Nd_FS"), {8, 16});
+  static const QHash<QString, const TIntegerRange*> ranges = [] {
+    QHash<QString, const TIntegerRange*> r;
+    for (const keys::TIntKey* k : keys::AllIntKeys())
+      r.insert(QString::fromLatin1(k->Name), &k->Range);
     return r;
   }();
   if (section != QLatin1String(kSectionMain))
     return nullptr;
-  const auto it = ranges.constFind(key);
-  return it == ranges.cend() ? nullptr : &*it;
+  return ranges.value(key, nullptr);
 }
 
 SettingsStore::SettingsStore()
     : FIni(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("Quorvin-Proj"), QStringLiteral("Quorvin"))) {}
+                                       QStringLiteral("Quorvin-Proj"), QStringLiteral("Quorvin"))) {
+}
 
 SettingsStore::SettingsStore(const QString& iniPath)
     : FIni(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
@@ -116,13 +90,45 @@ void SettingsStore::WriteString(const QString& section, const QString& key, cons
   FIni->setValue(KeyPath(section, key), value);
 }
 
-void SettingsStore::EraseSection(const QString& section) { FIni->remove(section); }
+void SettingsStore::EraseSection(const QString& section) {
+  FIni->remove(section);
+}
+
+int SettingsStore::Read(const keys::TIntKey& key, int def) const {
+  return ReadInteger(QLatin1String(kSectionMain), QLatin1String(key.Name), def);
+}
+
+bool SettingsStore::Read(const keys::TBoolKey& key, bool def) const {
+  return ReadBool(QLatin1String(kSectionMain), QLatin1String(key.Name), def);
+}
+
+QString SettingsStore::Read(const keys::TTextKey& key) const {
+  return Read(key, QString::fromUtf8(key.Default));
+}
+
+QString SettingsStore::Read(const keys::TTextKey& key, const QString& def) const {
+  return ReadString(QLatin1String(kSectionMain), QLatin1String(key.Name), def);
+}
+
+void SettingsStore::Write(const keys::TIntKey& key, int value) {
+  WriteInteger(QLatin1String(kSectionMain), QLatin1String(key.Name), value);
+}
+
+void SettingsStore::Write(const keys::TBoolKey& key, bool value) {
+  WriteBool(QLatin1String(kSectionMain), QLatin1String(key.Name), value);
+}
+
+void SettingsStore::Write(const keys::TTextKey& key, const QString& value) {
+  WriteString(QLatin1String(kSectionMain), QLatin1String(key.Name), value);
+}
 
 bool SettingsStore::Sync() {
   FIni->sync();
   return FIni->status() == QSettings::NoError;
 }
 
-QString SettingsStore::FileName() const { return FIni->fileName(); }
+QString SettingsStore::FileName() const {
+  return FIni->fileName();
+}
 
 } // namespace quorvin

@@ -3,6 +3,8 @@
 // (every window's settings) and "MRU" (the recent files). Each window makes one,
 // reads or writes its keys and lets it go; nothing here is cached between uses.
 
+#include "core/settings/settingskeys.h"
+
 #include <QString>
 
 #include <memory>
@@ -11,21 +13,6 @@ class QSettings;
 
 namespace quorvin {
 
-inline constexpr const char* kSectionMain = "fA";
-inline constexpr const char* kSectionMRU = "MRU";
-
-// The values a stored integer is taken in. Positions (the main window's, and
-// the other windows' offsets from it) and sizes are kept to what a screen's
-// coordinates hold, so that a position plus a size stays far from overflow;
-// font sizes, the tool-bar area's height and the preview's real-size factor to
-// what the program can show. A tool bar's button mask keeps its 16 bits.
-struct TIntegerRange {
-  int Min = 0;
-  int Max = 0;
-  bool Mask16 = false; // bits 0 to 15 kept, nothing clamped
-  int Apply(int value) const;
-};
-inline constexpr int kMaxScreenCoord = 32767;
 // Null for a key that is not one of the program's integers (booleans
 // included: any value is one).
 const TIntegerRange* IntegerRange(const QString& section, const QString& key);
@@ -55,6 +42,18 @@ public:
   void WriteBool(const QString& section, const QString& key, bool value); // "0" or "1"
   void WriteString(const QString& section, const QString& key, const QString& value);
   void EraseSection(const QString& section);
+
+  // The program's own keys (section "fA"), with the table's default or, where
+  // the window works one out, the one given.
+  int Read(const keys::TIntKey& key) const { return Read(key, key.Default); }
+  int Read(const keys::TIntKey& key, int def) const;
+  bool Read(const keys::TBoolKey& key) const { return Read(key, key.Default); }
+  bool Read(const keys::TBoolKey& key, bool def) const;
+  QString Read(const keys::TTextKey& key) const;
+  QString Read(const keys::TTextKey& key, const QString& def) const;
+  void Write(const keys::TIntKey& key, int value);
+  void Write(const keys::TBoolKey& key, bool value);
+  void Write(const keys::TTextKey& key, const QString& value);
 
   // Writes pending changes to disk; also done when the store is destroyed.
   // False when they could not be written (a folder or file that may not be

@@ -3,7 +3,9 @@
 #include "core/decimal/decimalsettings.h"
 #include "core/documents/pathshorten.h"
 #include "core/platform/fileaccess.h"
+#include "core/settings/programoptions.h"
 #include "core/settings/settingsstore.h"
+#include "core/settings/viewsettings.h"
 #include "core/tape/tapeselection.h"
 #include "core/tape/tapetexts.h"
 #include "ui/datacenter/datacenterwindow.h"
@@ -150,6 +152,9 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
     FDcMessages.SetOverride(FEnv.ShowMsg);
   }
   FDecimal.SetMessages(FMessages);
+  if (!FEnv.Options)
+    FOwnOptions = std::make_unique<ProgramOptions>(nullptr);
+  FOptions = FEnv.Options ? FEnv.Options : FOwnOptions.get();
   FDoc = std::make_unique<TapeDocument>(FMessages, FDecimal);
   FDoc->SetLauncher(this);
   // Whatever acts on the tape first takes over the text of an open editor.
@@ -203,19 +208,33 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   setAcceptDrops(true);
   FGrid->setFocus();
 
-  // The other windows, in the order they depend on each other: the settings
-  // dialog reads the rounding presets and applies them to the tape.
+  // The other windows, in the order they depend on each other.
   FInput = new InputDialog(this);
   TSettingsParts settings;
+  settings.Host = this;
+  settings.Doc = FDoc.get();
+  settings.Recent = &FRecent;
+  settings.Options = FOptions;
+  for (TapeToolBar* bar : FBars) {
+    TBarLayout layout{bar->windowTitle(), bar->FullWidth(), {}};
+    for (int i = 0; i < bar->ItemCount(); ++i) {
+      const QAction* item = bar->Item(i);
+      const TBarItemKind kind = item->isSeparator() ? TBarItemKind::Separator
+                                : item == FActions.value(QStringLiteral("ActFileOpen"))
+                                    ? TBarItemKind::OpenButton
+                                    : TBarItemKind::Button;
+      layout.Items.push_back({item->text(), item->icon(), kind});
+    }
+    settings.Bars.push_back(std::move(layout));
+  }
+  settings.ViewState = [this] { return ViewState(); };
+  settings.ApplyView = [this](const TMainViewState& view) { ApplyView(view); };
   settings.OpenSettings = FEnv.OpenSettings;
-  settings.DocumentsFolder = FEnv.DocumentsFolder;
   settings.ShowMsg = FEnv.ShowMsg;
   settings.AskName = FEnv.AskName;
-  if (FEnv.MakeNumLock)
-    settings.NumLock = FEnv.MakeNumLock();
-  FSettings = new SettingsDialog(*this, FDecimal, *FInput, std::move(settings));
+  FSettings = new SettingsDialog(FDecimal, *FInput, std::move(settings));
   // Panel 2 speaks of Num Lock only where the session tells its state.
-  const bool numLockKnown = FSettings->NumLock().State() != TNumLock::Unknown;
+  const bool numLockKnown = FOptions->NumLock().State() != TNumLock::Unknown;
   statusBar()->setToolTip(
       QStringLiteral("<b>表示欄のポイント</b><br>第１欄 … 保存要の「変更」と「文字」入力中。<br>") +
       (numLockKnown ? QStringLiteral("第２欄 … 「Num」ならテンキー使用可。<br>") : QString()) +
@@ -262,7 +281,7 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   FKeypadWin =
       std::make_unique<KeypadWindow>(TKeypadParts{*this, *FCtrl, FEnv.OpenSettings, FEnv.ShowMsg});
   FKeypad = FKeypadWin.get();
-  FKeypad->NumMark(FSettings->NumLock().State());
+  FKeypad->NumMark(FOptions->NumLock().State());
   FMemoPane =
       std::make_unique<MainMemoPane>(*this, *FMemo, *FDoc, [this] { return FActiveCtl == FMemo; });
   FFind = new FindWindow(TFindParts{*this, *FDoc, *FMemoPane, FEnv.OpenSettings});
@@ -391,8 +410,8 @@ void MainWindow::BuildActions() {
                                     ? QPlainTextEdit::WidgetWidth
                                     : QPlainTextEdit::NoWrap);
        }},
-      {"ActMojiL", [this] { FSettings->StepFontSize(true); }},
-      {"ActMojiS", [this] { FSettings->StepFontSize(false); }},
+      {"ActMojiL", [this] { StepTapeFont(true); }},
+      {"ActMojiS", [this] { StepTapeFont(false); }},
       {"ActSiyoMoji", [this] { FSettings->Execute(SettingsDialog::Sheet1); }},
       {"ActBtns", [this] { FSettings->Execute(SettingsDialog::Sheet2); }},
       {"ActShosu", [this] { FSettings->Execute(SettingsDialog::Sheet0); }},
@@ -643,51 +662,100 @@ void MainWindow::BuildStatusBar() {
 
 void MainWindow::ReadSettings() {
   std::unique_ptr<SettingsStore> store = FEnv.OpenSettings();
-  const QString fa = QString::fromLatin1(kSectionMain);
+  // The font first: the columns' and the window's first widths follow it.
+  TMainViewState view = ReadMainViewState(*store, DefaultMainViewState());
   QFont f = FGrid->font();
-  f.setFamily(store->ReadString(fa, "FontNa", QStringLiteral("ＭＳ ゴシック")));
-  f.setPointSize(store->ReadInteger(fa, "FontSz", 13));
-  f.setBold(store->ReadBool(fa, "FontB", true));
+  f.setFamily(view.FontName);
+  f.setPointSize(view.FontSize);
+  f.setBold(view.FontBold);
   FGrid->setFont(f);
   FGrid->LayoutGrid();
   // The design's widths (69, 241, 60) are for a font whose digit is 8 pixels
   // wide: 30 half-width columns of the calculator cell fit. They follow the
   // grid font's real width, and the window's first width with them.
   const int cw = FGrid->CharWidth();
-  const int defaultWidths[] = {(69 * cw + 4) / 8, 30 * cw + 1, (60 * cw + 4) / 8};
-  const int wider = defaultWidths[0] + defaultWidths[1] + defaultWidths[2] - (69 + 241 + 60);
+  TMainViewState defaults = DefaultMainViewState();
+  defaults.ColumnWidths = {(69 * cw + 4) / 8, 30 * cw + 1, (60 * cw + 4) / 8};
+  const int wider = defaults.ColumnWidths[0] + defaults.ColumnWidths[1] +
+                    defaults.ColumnWidths[2] - (69 + 241 + 60);
+  defaults.NormalRect.setWidth(kDesignClientWidth + std::max(wider, 0));
+  defaults.NormalRect.setHeight(kDesignClientHeight);
+  for (int d = 0; d < kToolBarCount; ++d)
+    defaults.Bars[d].Width = FBars[d]->FullWidth();
+  view = ReadMainViewState(*store, defaults);
   // Never smaller than the window can be laid out in: a stored size below
   // that would grow after it was fitted to the screen, past its edge.
-  resize(QSize(store->ReadInteger(fa, "A_W", kDesignClientWidth + std::max(wider, 0)),
-               store->ReadInteger(fa, "A_H", kDesignClientHeight))
-             .expandedTo(minimumSizeHint()));
-  move(store->ReadInteger(fa, "A_L", 20), store->ReadInteger(fa, "A_T", 20));
+  resize(view.NormalRect.size().expandedTo(minimumSizeHint()));
+  move(view.NormalRect.topLeft());
   FitToWorkArea(this);
-  FSplitter->setSizes({store->ReadInteger(fa, "A_MH", 37), 400});
+  FSplitter->setSizes({view.MemoHeight, 400});
   for (int c = 1; c <= 3; ++c)
-    FGrid->SetColumnWidth(
-        c, store->ReadInteger(fa, QStringLiteral("GGCW%1").arg(c), defaultWidths[c - 1]));
-  FPanelBtns->setMinimumHeight(std::clamp(store->ReadInteger(fa, "PBH", 56), 16, 120));
-  for (int d = 6; d >= 0; --d) {
+    FGrid->SetColumnWidth(c, view.ColumnWidths[c - 1]);
+  FPanelBtns->setMinimumHeight(view.ToolAreaHeight);
+  for (int d = kToolBarCount - 1; d >= 0; --d) {
     TapeToolBar* bar = FBars[d];
-    bar->SetShownMask(store->ReadInteger(fa, QStringLiteral("CB%1S").arg(d), 65535));
-    bar->SetBarWidth(store->ReadInteger(fa, QStringLiteral("CB%1W").arg(d), bar->FullWidth()));
-    SetBarShown(d, store->ReadBool(fa, QStringLiteral("CB%1V").arg(d), true));
+    bar->SetShownMask(view.Bars[d].ShownMask);
+    bar->SetBarWidth(view.Bars[d].Width);
+    SetBarShown(d, view.Bars[d].Shown);
   }
-  SetStatusBarShown(store->ReadBool(fa, "SBV", true));
+  SetStatusBarShown(view.StatusBarShown);
 
   FRecent.Read(*store, FEnv.DocumentsFolder);
   UpdateRecentActions();
   FGrid->LayoutGrid();
 }
 
-QRect MainWindow::NormalRect() const {
+TMainViewState MainWindow::ViewState() const {
+  TMainViewState view;
   // The restored bounds, also while minimized.
-  return normalGeometry().isValid() ? normalGeometry() : geometry();
+  view.NormalRect = normalGeometry().isValid() ? normalGeometry() : geometry();
+  const QFont f = FGrid->font();
+  view.FontName = f.family();
+  view.FontSize = f.pointSize();
+  view.FontBold = f.bold();
+  view.MemoHeight = FSplitter->sizes().value(0, keys::MemoHeight.Default);
+  for (int c = 1; c <= 3; ++c)
+    view.ColumnWidths[c - 1] = FGrid->ColumnWidth(c);
+  view.ToolAreaHeight = FPanelBtns->height();
+  for (int d = 0; d < kToolBarCount; ++d)
+    view.Bars[d] = {FBars[d]->ShownMask(), FBars[d]->BarWidth(), !FBars[d]->isHidden()};
+  view.StatusBarShown = !statusBar()->isHidden();
+  return view;
 }
 
-int MainWindow::MemoHeight() const {
-  return FSplitter->sizes().value(0, 37);
+void MainWindow::ApplyView(const TMainViewState& view) {
+  // Only a real change of the font lays the grid out again.
+  const QFont tape = FGrid->font();
+  if (view.FontName != tape.family() || view.FontSize != tape.pointSize() ||
+      view.FontBold != tape.bold()) {
+    QFont f = tape;
+    f.setFamily(view.FontName);
+    f.setPointSize(view.FontSize);
+    f.setBold(view.FontBold);
+    SetTapeFont(f);
+  }
+  for (int d = 0; d < kToolBarCount; ++d) {
+    TapeToolBar* bar = FBars[d];
+    SetBarShown(d, view.Bars[d].Shown);
+    const bool maskChanged = bar->ShownMask() != view.Bars[d].ShownMask;
+    if (maskChanged)
+      bar->SetShownMask(view.Bars[d].ShownMask);
+    // The buttons shown decide how narrow the bar may be.
+    if (maskChanged || bar->BarWidth() != view.Bars[d].Width)
+      bar->SetBarWidth(view.Bars[d].Width);
+  }
+  SetStatusBarShown(view.StatusBarShown);
+}
+
+void MainWindow::StepTapeFont(bool larger) {
+  // Steps start from the tape font's own size, so a size picked and then
+  // cancelled in the settings dialog has no say.
+  const std::optional<int> size = StepFontSize(FGrid->font().pointSize(), larger);
+  if (!size)
+    return;
+  QFont f = FGrid->font();
+  f.setPointSize(*size);
+  SetTapeFont(f);
 }
 
 void MainWindow::SetBarShown(int bar, bool shown) {
@@ -706,12 +774,8 @@ void MainWindow::SetTapeFont(const QFont& font) {
   FGrid->LayoutGrid();
 }
 
-bool MainWindow::StartedWell() const {
-  return FSettings->StartedWell();
-}
-
 void MainWindow::ShowNumLock() {
-  const TNumLock state = FSettings->NumLock().State();
+  const TNumLock state = FOptions->NumLock().State();
   if (FPanels[2])
     FPanels[2]->setText(NumLockPanelText(state));
   if (FKeypad)
@@ -940,18 +1004,17 @@ bool MainWindow::OpenInNewInstance(const QString& path) {
   {
     std::unique_ptr<SettingsStore> store = FEnv.OpenSettings();
     const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
-    const QString fa = QString::fromLatin1(kSectionMain);
-    store->WriteInteger(fa, "A_W", g.width());
-    store->WriteInteger(fa, "A_H", g.height());
-    store->WriteInteger(fa, "A_L", g.left() + 20);
-    store->WriteInteger(fa, "A_T", g.top() + 20);
+    store->Write(keys::MainWidth, g.width());
+    store->Write(keys::MainHeight, g.height());
+    store->Write(keys::MainLeft, g.left() + 20);
+    store->Write(keys::MainTop, g.top() + 20);
     FRecent.Write(*store);
   }
   return QProcess::startDetached(QCoreApplication::applicationFilePath(), {path});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!FFiles->CanClose(FSettings->WarnOnClose())) {
+  if (!FFiles->CanClose(FOptions->WarnOnClose)) {
     event->ignore();
     return;
   }
@@ -963,7 +1026,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   FPrintWin->WriteSettings();
   FKeypad->WriteSettings();
   FDataCenter->WriteSettings();
-  FSettings->WriteSettings();
+  FSettings->WriteSettings(ViewState());
   FRecovery->CleanExit();
   event->accept();
 }

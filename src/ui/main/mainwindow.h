@@ -23,6 +23,7 @@
 #include "core/platform/launcher.h"
 #include "core/platform/trashintake.h"
 #include "core/recovery/recoverykeeper.h"
+#include "core/settings/mainviewstate.h"
 #include "core/tape/tapecontroller.h"
 #include "core/tape/tapedocument.h"
 #include "ui/common/mainhost.h"
@@ -55,6 +56,7 @@ class InputDialog;
 class KeypadWindow;
 class NumLockKey;
 class PrintWindow;
+class ProgramOptions;
 class SettingsDialog;
 class TapeToolBar;
 class SettingsStore;
@@ -81,6 +83,9 @@ struct TMainWindowEnv {
   std::function<bool(const QString& title, const QString& prompt, QString& name)> AskName;
   // The Num Lock key; empty: the session's.
   std::function<std::unique_ptr<NumLockKey>()> MakeNumLock;
+  // The program's options, lent by what puts the program together (Program);
+  // null: a window made alone keeps the defaults and knows no Num Lock.
+  ProgramOptions* Options = nullptr;
   // The PDF file the print window prints into; empty: a save dialog.
   std::function<QString(const QString& suggested)> AskPdfPath;
   // Where emergency copies of unsaved tapes go; empty: the user's own
@@ -125,17 +130,16 @@ public:
   // Files and folders dropped on the window.
   void DropUrls(const QList<QUrl>& urls);
   void ShowHelp(THelpContext context) override;
-  // The settings dialog's and the version dialog's way in, by number.
+  // The version dialog's way in, by number.
   void ShowHelp(int context) { ShowHelp(THelpContext{context}); }
 
   SettingsDialog* Settings() const { return FSettings; }
-  // False when the program cannot go on (no documents folder for the presets).
-  bool StartedWell() const;
-  // What the settings dialog shows, changes and stores on the window's behalf.
-  QRect NormalRect() const;
-  int MemoHeight() const;
-  RecentFiles& Recent() { return FRecent; }
-  QWidget* ToolArea() const { return FPanelBtns; }
+  // The view the settings keep, as it is now; the settings dialog shows it,
+  // changes it and stores it on the window's behalf.
+  TMainViewState ViewState() const;
+  // Takes the tape font, the bars and the status bar from view (what the
+  // settings dialog changes); the font only when it differs.
+  void ApplyView(const TMainViewState& view);
   const std::vector<TapeToolBar*>& ToolBars() const { return FBars; }
   void SetBarShown(int bar, bool shown);
   void SetStatusBarShown(bool shown);
@@ -162,6 +166,8 @@ private:
   QWidget* ActiveControl() const;
   void TakeOverTextEntry();
   void ApplyGridFont(const QFont& font);
+  // The view commands' one step of the tape font's size.
+  void StepTapeFont(bool larger);
   void ShowNumLock();
   void SyncMemoFromDoc();
   TFocus FocusedControl() const;
@@ -211,6 +217,8 @@ private:
   std::unique_ptr<FileCommands> FFiles;
   std::unique_ptr<TapeSender> FSender;
   InputDialog* FInput = nullptr;
+  std::unique_ptr<ProgramOptions> FOwnOptions;
+  ProgramOptions* FOptions = nullptr;
   SettingsDialog* FSettings = nullptr;
   std::unique_ptr<DataCenterWindow> FDataCenter;
   // Not owned by the window as a child: a window of its own.

@@ -2,15 +2,13 @@
 
 #include "core/decimal/decimalsettings.h"
 #include "core/documents/recentfiles.h"
+#include "core/settings/programoptions.h"
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapedocument.h"
-#include "ui/common/systemnumlock.h"
+#include "ui/common/mainhost.h"
 #include "ui/icons/actionicons.h"
-#include "ui/main/mainwindow.h"
-#include "ui/main/tapetoolbar.h"
 #include "ui/settings/decimalpagewidget.h"
 #include "ui/settings/inputdialog.h"
-#include "ui/tape/tapeview.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +26,6 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -163,29 +160,22 @@ QLabel* Note(const QString& text, QWidget* parent) {
 
 } // namespace
 
-SettingsDialog::SettingsDialog(MainWindow& main, DecimalSettings& decimal, InputDialog& input,
-                               TSettingsParts parts)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      FMain(main), FDecimal(decimal), FInput(input), FParts(std::move(parts)),
-      FMessages(this, [this](int ctx) { FMain.ShowHelp(ctx); }) {
+SettingsDialog::SettingsDialog(DecimalSettings& decimal, InputDialog& input, TSettingsParts parts)
+    : QDialog(&parts.Host->Anchor(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowCloseButtonHint),
+      FDecimal(decimal), FInput(input), FParts(std::move(parts)), FHost(*FParts.Host),
+      FMessages(this, [this](int ctx) { ShowHelp(ctx); }) {
   setObjectName(QStringLiteral("Settei"));
   setWindowTitle(QStringLiteral("設定"));
   setModal(true);
   if (FParts.ShowMsg)
     FMessages.SetOverride(FParts.ShowMsg);
-  FNumLock = FParts.NumLock ? std::move(FParts.NumLock) : MakeSystemNumLockKey();
   FDecimalPage = std::make_unique<DecimalPage>(FDecimal, FMessages);
 
   BuildPages();
   ReadSettings();
   LoadFontPage();
-  // The rounding presets, then the rules they give the tape.
-  if (FDecimal.LoadPresets(FParts.DocumentsFolder) == DecimalSettings::LoadResult::Fatal)
-    FStartedWell = false;
-  FMain.Doc().ApplyDecimalCode();
   BuildBarTree();
-  NumLockAtStart(*FNumLock, FNumLockOnStart);
 }
 
 SettingsDialog::~SettingsDialog() = default;
@@ -379,56 +369,31 @@ QWidget* SettingsDialog::BuildOptionsPage() {
 
 void SettingsDialog::ReadSettings() {
   std::unique_ptr<SettingsStore> store = FParts.OpenSettings();
-  const QString fa = QString::fromLatin1(kSectionMain);
-  FOffsetTop = store->ReadInteger(fa, "Set_T", 60);
-  FOffsetLeft = store->ReadInteger(fa, "Set_L", 60);
+  FOffsetTop = store->Read(keys::SettingsTop);
+  FOffsetLeft = store->Read(keys::SettingsLeft);
   // The stored width only tells whether the program ran before; the dialog
   // keeps its own width.
   const QSize hint = sizeHint();
-  const int height = store->ReadInteger(fa, "Set_H", std::max(kDesignClientHeight, hint.height()));
+  const int height = store->Read(keys::SettingsHeight, std::max(kDesignClientHeight, hint.height()));
   resize(std::max(kDesignClientWidth, hint.width()), std::max(height, minimumSizeHint().height()));
-  FDecimal.ReadSettings(*store); // "SSNA", "SSII" and the first start
-  FWarnOnClose = store->ReadBool(fa, "HC", true);
-  FNumLockOnStart = store->ReadBool(fa, "NLS", false);
-  FNumLockOffExit = store->ReadBool(fa, "NLE", false);
 }
 
-void SettingsDialog::WriteSettings() {
+void SettingsDialog::WriteSettings(const TMainViewState& view) {
   {
     std::unique_ptr<SettingsStore> store = FParts.OpenSettings();
-    const QString fa = QString::fromLatin1(kSectionMain);
-    store->WriteInteger(fa, "Set_T", FOffsetTop);
-    store->WriteInteger(fa, "Set_L", FOffsetLeft);
-    store->WriteInteger(fa, "Set_H", height());
-    // A stored width marks that the program has run before: never 10.
-    store->WriteInteger(fa, "Set_W", width() == 10 ? 11 : width());
+    store->Write(keys::SettingsTop, FOffsetTop);
+    store->Write(keys::SettingsLeft, FOffsetLeft);
+    store->Write(keys::SettingsHeight, height());
+    // A stored width marks that the program has run before: never the
+    // default it is compared with.
+    store->Write(keys::SettingsWidth,
+                 width() == keys::SettingsWidth.Default ? width() + 1 : width());
     FDecimal.WriteSettings(*store);
-    store->WriteBool(fa, "HC", FWarnOnClose);
-    store->WriteBool(fa, "NLS", FNumLockOnStart);
-    store->WriteBool(fa, "NLE", FNumLockOffExit);
+    FParts.Options->Write(*store);
 
     // The main window's keys, written here on its behalf.
-    const QRect g = FMain.NormalRect();
-    store->WriteInteger(fa, "A_W", g.width());
-    store->WriteInteger(fa, "A_H", g.height());
-    store->WriteInteger(fa, "A_L", g.left());
-    store->WriteInteger(fa, "A_T", g.top());
-    const QFont f = TapeFont();
-    store->WriteString(fa, "FontNa", f.family());
-    store->WriteInteger(fa, "FontSz", f.pointSize() > 0 ? f.pointSize() : 13);
-    store->WriteBool(fa, "FontB", f.bold());
-    store->WriteInteger(fa, "A_MH", FMain.MemoHeight());
-    for (int c = 1; c <= 3; ++c)
-      store->WriteInteger(fa, QStringLiteral("GGCW%1").arg(c), FMain.Grid()->ColumnWidth(c));
-    FMain.Recent().Write(*store);
-    store->WriteInteger(fa, "PBH", FMain.ToolArea()->height());
-    const std::vector<TapeToolBar*>& bars = FMain.ToolBars();
-    for (int d = 0; d < static_cast<int>(bars.size()); ++d) {
-      store->WriteInteger(fa, QStringLiteral("CB%1S").arg(d), bars[d]->ShownMask());
-      store->WriteInteger(fa, QStringLiteral("CB%1W").arg(d), bars[d]->BarWidth());
-      store->WriteBool(fa, QStringLiteral("CB%1V").arg(d), !bars[d]->isHidden());
-    }
-    store->WriteBool(fa, "SBV", !FMain.statusBar()->isHidden());
+    WriteMainViewState(*store, view);
+    FParts.Recent->Write(*store);
     // Everything the windows keep goes into this one store: when it cannot be
     // written, the next start has none of it, which the user should know.
     if (!store->Sync() && !FToldNotSaved) {
@@ -437,7 +402,7 @@ void SettingsDialog::WriteSettings() {
                          kHelpPages[0], mbOK | mbHelp});
     }
   }
-  NumLockAtExit(*FNumLock, FNumLockOffExit);
+  FParts.Options->NumLockAtExit();
 }
 
 // ---- Showing and closing -------------------------------------------------------------
@@ -450,38 +415,37 @@ bool SettingsDialog::Execute(TPage page) {
 
 void SettingsDialog::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
-    PlaceAtOffset(this, &FMain, QPoint(FOffsetLeft, FOffsetTop));
+    PlaceAtOffset(this, &FHost.Anchor(), QPoint(FOffsetLeft, FOffsetTop));
     LoadFontPage();
     FDecimalWidget->ShowPage();
     LoadBarMarks();
-    FOptionBoxes[0]->setChecked(FNumLockOnStart);
-    FOptionBoxes[1]->setChecked(FNumLockOffExit);
-    FOptionBoxes[2]->setChecked(FWarnOnClose);
+    const ProgramOptions& options = *FParts.Options;
+    FOptionBoxes[0]->setChecked(options.NumLockOnStart);
+    FOptionBoxes[1]->setChecked(options.NumLockOffExit);
+    FOptionBoxes[2]->setChecked(options.WarnOnClose);
   }
   QDialog::showEvent(event);
 }
 
 void SettingsDialog::accept() {
-  // The font first: only a real change lays the grid out again.
-  const QFont tape = TapeFont();
-  if (FNewFontName != tape.family() || FNewFontSize != tape.pointSize() ||
-      FNewFontBold != tape.bold()) {
-    QFont f = tape;
-    f.setFamily(FNewFontName);
-    f.setPointSize(FNewFontSize);
-    f.setBold(FNewFontBold);
-    FMain.SetTapeFont(f);
-  }
+  // The font first (the window lays the grid out again only for a real
+  // change), then the rules, then the bars.
+  TMainViewState view = FParts.ViewState();
+  view.FontName = FNewFontName;
+  view.FontSize = FNewFontSize;
+  view.FontBold = FNewFontBold;
+  FParts.ApplyView(view);
   FDecimalPage->Apply([this](bool codeChanged) {
-    FMain.Doc().ApplyDecimalCode();
+    FParts.Doc->ApplyDecimalCode();
     if (codeChanged)
-      FMain.Doc().CommitAndRecalc();
+      FParts.Doc->CommitAndRecalc();
   });
   FDecimalWidget->Refresh();
   ApplyBarMarks();
-  FNumLockOnStart = FOptionBoxes[0]->isChecked();
-  FNumLockOffExit = FOptionBoxes[1]->isChecked();
-  FWarnOnClose = FOptionBoxes[2]->isChecked();
+  ProgramOptions& options = *FParts.Options;
+  options.NumLockOnStart = FOptionBoxes[0]->isChecked();
+  options.NumLockOffExit = FOptionBoxes[1]->isChecked();
+  options.WarnOnClose = FOptionBoxes[2]->isChecked();
   QDialog::accept();
 }
 
@@ -492,27 +456,27 @@ void SettingsDialog::reject() {
 }
 
 void SettingsDialog::done(int result) {
-  const QPoint offset = OffsetFrom(this, &FMain);
+  const QPoint offset = OffsetFrom(this, &FHost.Anchor());
   FOffsetLeft = offset.x();
   FOffsetTop = offset.y();
   QDialog::done(result);
 }
 
 void SettingsDialog::HelpBtnClick() {
-  FMain.ShowHelp(kHelpPages[std::clamp(FPageCtrl->currentIndex(), 0, 3)]);
+  ShowHelp(kHelpPages[std::clamp(FPageCtrl->currentIndex(), 0, 3)]);
+}
+
+void SettingsDialog::ShowHelp(int context) {
+  FHost.ShowHelp(static_cast<THelpContext>(context));
 }
 
 // ---- Font page -----------------------------------------------------------------------
 
-QFont SettingsDialog::TapeFont() const {
-  return FMain.Grid()->font();
-}
-
 void SettingsDialog::LoadFontPage() {
-  const QFont tape = TapeFont();
-  FNewFontName = tape.family();
-  FNewFontBold = tape.bold();
-  FNewFontSize = tape.pointSize();
+  const TMainViewState view = FParts.ViewState();
+  FNewFontName = view.FontName;
+  FNewFontBold = view.FontBold;
+  FNewFontSize = view.FontSize;
   // No radio button stays checked when the tape font is none of the four.
   for (QRadioButton* rb : FRbFont) {
     rb->setAutoExclusive(false);
@@ -547,22 +511,6 @@ void SettingsDialog::ShowFontSample(int i) {
     FRbFont[i]->setChecked(true);
 }
 
-void SettingsDialog::StepFontSize(bool larger) {
-  // Steps start from the tape font's own size, so a size picked and then
-  // cancelled in the dialog has no say.
-  const std::optional<int> size = quorvin::StepFontSize(TapeFont().pointSize(), larger);
-  if (!size)
-    return;
-  FNewFontSize = *size;
-  {
-    const QSignalBlocker block(FFontSL);
-    FFontSL->setCurrentRow(FontSizeIndex(*size));
-  }
-  QFont f = TapeFont();
-  f.setPointSize(*size);
-  FMain.SetTapeFont(f);
-}
-
 // ---- Tool-bar page -------------------------------------------------------------------
 
 void SettingsDialog::BuildBarTree() {
@@ -577,37 +525,32 @@ void SettingsDialog::BuildBarTree() {
 }
 
 void SettingsDialog::AddBarNode(int bar, bool withChildren) {
-  TapeToolBar* tb = FMain.ToolBars().at(bar);
-  auto* node = new QTreeWidgetItem(FVTV, {tb->windowTitle()});
+  const TBarLayout& layout = FParts.Bars.at(bar);
+  auto* node = new QTreeWidgetItem(FVTV, {layout.Caption});
   node->setIcon(0,
                 ActionIcon(withChildren ? QStringLiteral("ActBtns") : QStringLiteral("ActHelp")));
   if (!withChildren)
     return;
   TBarNode& marks = FBarMarks[bar];
-  for (int i = 0; i < tb->ItemCount(); ++i) {
-    QAction* item = tb->Item(i);
-    auto* child = new QTreeWidgetItem(node, {BarNodeText(item->text())});
+  for (const TBarItemLayout& item : layout.Items) {
+    auto* child = new QTreeWidgetItem(node, {BarNodeText(item.Caption)});
+    if (item.Kind != TBarItemKind::Separator)
+      child->setIcon(0, item.Icon);
     TBarChildNode mark;
-    if (item->isSeparator()) {
-      mark.Kind = TBarItemKind::Separator;
-    } else {
-      child->setIcon(0, item->icon());
-      mark.Kind = item->objectName() == QLatin1String("ActFileOpen") ? TBarItemKind::OpenButton
-                                                                     : TBarItemKind::Button;
-    }
+    mark.Kind = item.Kind;
     marks.Children.push_back(mark);
   }
 }
 
 void SettingsDialog::LoadBarMarks() {
-  const std::vector<TapeToolBar*>& bars = FMain.ToolBars();
-  for (int d = 0; d < static_cast<int>(bars.size()); ++d) {
+  const TMainViewState view = FParts.ViewState();
+  for (int d = 0; d < kToolBarCount; ++d) {
     std::vector<bool> shown;
     for (int i = 0; i < static_cast<int>(FBarMarks[d].Children.size()); ++i)
-      shown.push_back(bars[d]->ItemShown(i));
-    quorvin::LoadBarMarks(FBarMarks[d], !bars[d]->isHidden(), shown);
+      shown.push_back(i <= 15 && ((view.Bars[d].ShownMask >> i) & 1) != 0);
+    quorvin::LoadBarMarks(FBarMarks[d], view.Bars[d].Shown, shown);
   }
-  quorvin::LoadBarMarks(FBarMarks[kStatusBarNode], !FMain.statusBar()->isHidden(), {});
+  quorvin::LoadBarMarks(FBarMarks[kStatusBarNode], view.StatusBarShown, {});
   ShowMarks();
 }
 
@@ -636,17 +579,22 @@ void SettingsDialog::ClickBarMark(int node, int child, Qt::MouseButton button) {
 }
 
 void SettingsDialog::ApplyBarMarks() {
-  const std::vector<TapeToolBar*>& bars = FMain.ToolBars();
-  for (int d = 0; d < static_cast<int>(bars.size()); ++d) {
+  TMainViewState view = FParts.ViewState();
+  for (int d = 0; d < kToolBarCount; ++d) {
     const TBarNode& node = FBarMarks[d];
-    FMain.SetBarShown(d, IsBarShownMark(node.Mark));
+    TBarViewState& bar = view.Bars[d];
+    bar.Shown = IsBarShownMark(node.Mark);
     if (node.Children.empty())
       continue;
-    for (int i = 0; i < static_cast<int>(node.Children.size()); ++i)
-      bars[d]->SetItemShown(i, IsItemShownMark(node.Children[i].Mark));
-    bars[d]->SetBarWidth(BarWidthForMarks(bars[d]->FullWidth(), node));
+    // A bar keeps no more than sixteen buttons' choice.
+    bar.ShownMask = 0;
+    for (int i = 0; i < static_cast<int>(node.Children.size()) && i <= 15; ++i)
+      if (IsItemShownMark(node.Children[i].Mark))
+        bar.ShownMask |= 1 << i;
+    bar.Width = BarWidthForMarks(FParts.Bars.at(d).FullWidth, node);
   }
-  FMain.SetStatusBarShown(IsBarShownMark(FBarMarks[kStatusBarNode].Mark));
+  view.StatusBarShown = IsBarShownMark(FBarMarks[kStatusBarNode].Mark);
+  FParts.ApplyView(view);
 }
 
 } // namespace quorvin

@@ -2,17 +2,18 @@
 // The settings dialog: four pages (decimal processing, the tape font, the
 // tool bars, operation options) with OK, Cancel and Help. The main window
 // makes it once, right after itself, and keeps it to the end; it is shown
-// modally. Making it reads the options it keeps and the rounding presets;
+// modally. It works on what it is lent (TSettingsParts): the main window's
+// port and view state, the tape, the recent files and the program options.
 // WriteSettings at program end stores its own keys and, on the main window's
-// behalf, the main window's place, font, columns, bars and recent files.
+// behalf, the view state the window hands it and the recent files.
 
 #include "core/decimal/decimalpage.h"
-#include "core/platform/numlock.h"
+#include "core/settings/mainviewstate.h"
 #include "core/settings/viewsettings.h"
 #include "ui/common/qtmessages.h"
 
 #include <QDialog>
-#include <QFont>
+#include <QIcon>
 
 #include <array>
 #include <functional>
@@ -32,18 +33,47 @@ namespace quorvin {
 class DecimalPageWidget;
 class DecimalSettings;
 class InputDialog;
-class MainWindow;
+class MainHost;
+class ProgramOptions;
+class RecentFiles;
 class SettingsStore;
+class TapeDocument;
 
+// A tool bar as the tool-bar page lists it: its caption, its design width,
+// and its buttons and separators in order.
+struct TBarItemLayout {
+  QString Caption;
+  QIcon Icon;
+  TBarItemKind Kind = TBarItemKind::Button;
+};
+struct TBarLayout {
+  QString Caption;
+  int FullWidth = 0;
+  std::vector<TBarItemLayout> Items;
+};
+
+// What the dialog works on, lent by the window that makes it; all must
+// outlive the dialog.
 struct TSettingsParts {
+  // Placing, help.
+  MainHost* Host = nullptr;
+  // The tape, whose rules follow the decimal page.
+  TapeDocument* Doc = nullptr;
+  // Stored at the end on the main window's behalf.
+  const RecentFiles* Recent = nullptr;
+  // The options page's options.
+  ProgramOptions* Options = nullptr;
+  // The main window's bars 0 to 6.
+  std::vector<TBarLayout> Bars;
+  // The main window's view as it is now, and the view to take on OK: the
+  // window takes the tape font, the bars and the status bar from it.
+  std::function<TMainViewState()> ViewState;
+  std::function<void(const TMainViewState&)> ApplyView;
   std::function<std::unique_ptr<SettingsStore>()> OpenSettings;
-  QString DocumentsFolder;
   // Message boxes; empty: shown as boxes.
   std::function<TMsgButton(const TMsgRecord&)> ShowMsg;
   // The input dialog for names; empty: the program's own.
   NameAsker AskName;
-  // The Num Lock key; null: the session's.
-  std::unique_ptr<NumLockKey> NumLock;
 };
 
 class SettingsDialog : public QDialog {
@@ -52,26 +82,16 @@ class SettingsDialog : public QDialog {
 public:
   enum TPage { Sheet0 = 0, Sheet1 = 1, Sheet2 = 2, Sheet3 = 3, LastPage = -1 };
 
-  SettingsDialog(MainWindow& main, DecimalSettings& decimal, InputDialog& input,
-                 TSettingsParts parts);
+  SettingsDialog(DecimalSettings& decimal, InputDialog& input, TSettingsParts parts);
   ~SettingsDialog() override;
-
-  // False when the rounding presets could not even be looked for (no
-  // documents folder): the program cannot go on.
-  bool StartedWell() const { return FStartedWell; }
 
   // Shows the dialog modally on a page (LastPage: the one used last). True
   // when it was closed with OK.
   bool Execute(TPage page);
 
-  // The view commands' one step of the tape font's size.
-  void StepFontSize(bool larger);
-
-  bool WarnOnClose() const { return FWarnOnClose; }
-  NumLockKey& NumLock() { return *FNumLock; }
-
-  // Program end: the dialog's keys and the main window's; then Num Lock.
-  void WriteSettings();
+  // Program end: the dialog's keys and the options, the main window's view
+  // and recent files; then Num Lock as the options say.
+  void WriteSettings(const TMainViewState& view);
 
   // For tests and the window: the pages' controls.
   QTabWidget* Pages() const { return FPageCtrl; }
@@ -108,23 +128,18 @@ private:
   void ApplyBarMarks();
   void ShowMarks();
   void HelpBtnClick();
-  QFont TapeFont() const;
+  void ShowHelp(int context);
 
-  MainWindow& FMain;
   DecimalSettings& FDecimal;
   InputDialog& FInput;
   TSettingsParts FParts;
+  MainHost& FHost;
   QtMessageSink FMessages;
-  std::unique_ptr<NumLockKey> FNumLock;
   std::unique_ptr<DecimalPage> FDecimalPage;
-  bool FStartedWell = true;
   bool FToldNotSaved = false;
 
   int FOffsetLeft = 60;
   int FOffsetTop = 60;
-  bool FWarnOnClose = true;
-  bool FNumLockOnStart = false;
-  bool FNumLockOffExit = false;
   QString FNewFontName;
   bool FNewFontBold = true;
   int FNewFontSize = 13;

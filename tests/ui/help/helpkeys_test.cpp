@@ -172,7 +172,7 @@ private slots:
   void f1InTheSaveQuestionOpensTheFilesPage() {
     TMainWindowEnv env = Env();
     env.AskSave = nullptr;
-    FWin = std::make_unique<MainWindow>(*FDecimal, env);
+    MakeWindow(env);
     FWin->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWin.get()));
     Doc().SetDocState(TDocState::dsChanged);

@@ -170,7 +170,7 @@ private slots:
     Doc().SetCurrentCell(2, 4);
     Trigger("ActFileSave");
     QCOMPARE(Doc().DocState(), TDocState::dsSaved);
-    FWin->Settings()->WriteSettings();
+    FWin->Settings()->WriteSettings(FWin->ViewState());
     NewWindow();
     QCOMPARE(FWin->Action("ActFL0")->isVisible(), true);
     FWin->Action("ActFL0")->trigger();

@@ -311,7 +311,7 @@ private slots:
     FDecimal = std::make_unique<DecimalSettings>(FQuiet);
     TMainWindowEnv env = Env();
     env.OpenSettings = [ini] { return std::make_unique<SettingsStore>(ini); };
-    FWin = std::make_unique<MainWindow>(*FDecimal, env);
+    MakeWindow(env);
     FWin->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWin.get()));
     FShown.clear();
@@ -352,7 +352,7 @@ private slots:
       key->Presses = &presses;
       return key;
     };
-    FWin = std::make_unique<MainWindow>(*FDecimal, env);
+    MakeWindow(env);
     FWin->show();
     QCOMPARE(state, TNumLock::On);
     QCOMPARE(presses, 1);
