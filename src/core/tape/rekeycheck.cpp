@@ -50,6 +50,12 @@ ReKeyCheck::ReKeyCheck(const TapeDocument& tape, DecimalSettings& decimal, Messa
 
 ReKeyCheck::~ReKeyCheck() = default;
 
+bool ReKeyCheck::SameTape(const ReKeyCheck& other) const {
+  return std::equal(
+      FTape.begin(), FTape.end(), other.FTape.begin(), other.FTape.end(),
+      [](const TCheckEntry& a, const TCheckEntry& b) { return a.Row == b.Row && a == b; });
+}
+
 QString ReKeyCheck::EntryText(const TCheckEntry& entry, bool shown) {
   const QString label = StartLabelOut(entry.Label);
   const QString number = shown ? entry.Shown : entry.Number;
@@ -155,8 +161,10 @@ TCheckStep ReKeyCheck::Update() {
   std::vector<TCheckEntry> keyed = ReadEntries(*FKeying);
   const std::size_t total = FTape.size();
   std::size_t firstNew = keyed.size(); // the first entry that newly differs
+  bool anyChanged = keyed.size() != FKeyed.size();
   for (std::size_t i = 0; i < keyed.size(); ++i) {
     const bool changed = i >= FKeyed.size() || !(FKeyed[i] == keyed[i]);
+    anyChanged = anyChanged || changed;
     if (i < total) {
       const TCheckMark mark = keyed[i] == FTape[i] ? TCheckMark::Equal : TCheckMark::Mismatch;
       if (mark == TCheckMark::Mismatch && (changed || FMarks[i] != mark) &&
@@ -170,7 +178,12 @@ TCheckStep ReKeyCheck::Update() {
   FKeyed = std::move(keyed);
   TCheckStep step;
   step.Mismatch = firstNew < FKeyed.size();
-  step.Status = step.Mismatch ? MismatchStatus(static_cast<int>(firstNew)) : Progress();
+  // Typing within an entry leaves what the status says about the last one.
+  if (step.Mismatch)
+    FStatus = MismatchStatus(static_cast<int>(firstNew));
+  else if (anyChanged || FStatus.isEmpty())
+    FStatus = Progress();
+  step.Status = FStatus;
   return step;
 }
 

@@ -87,6 +87,9 @@ public:
   // 「検算 k/N」.
   QString Progress() const;
 
+  // Whether two checks read the same tape rows (row numbers included).
+  bool SameTape(const ReKeyCheck& other) const;
+
   // The keying's own tape (tests and the batch tool look at it).
   const TapeDocument& Keying() const { return *FKeying; }
 
@@ -104,6 +107,7 @@ private:
   std::vector<TCheckEntry> FKeyed;
   std::vector<TCheckMark> FMarks; // per tape entry
   QString FTaxRate;
+  QString FStatus; // stays while the keys only type within an entry
 };
 
 // The texts of the check.

@@ -49,6 +49,7 @@ class InputDialog;
 class KeypadWindow;
 class NumLockKey;
 class PrintWindow;
+class ReKeyCheckMode;
 class SettingsDialog;
 class TapeToolBar;
 class SettingsStore;
@@ -121,6 +122,8 @@ public:
   KeypadWindow* Keypad() const { return FKeypad; }
   FindWindow* Finder() const { return FFind; }
   PrintWindow* Printing() const { return FPrintWin.get(); }
+  // 検算: while it lasts, keys go to the check instead of the tape.
+  ReKeyCheckMode* ReKeyCheck() const { return FReKeyCheck; }
 
   // Paths from the command line, the open dialog or a drop.
   void OpenPaths(const QStringList& paths);
@@ -220,6 +223,7 @@ private:
   bool FSyncingMemo = false;
   QPointer<QWidget> FActiveCtl;
   QMenu* FReopenMenu = nullptr;
+  ReKeyCheckMode* FReKeyCheck = nullptr;
 };
 
 } // namespace quorvin

@@ -5,6 +5,9 @@
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapedocument.h"
 #include "ui/common/systemnumlock.h"
+#include "ui/settings/taxratebox.h"
+
+#include <QComboBox>
 #include "ui/icons/actionicons.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/tapetoolbar.h"
@@ -371,6 +374,8 @@ QWidget* SettingsDialog::BuildOptionsPage() {
   closingLayout->addWidget(FOptionBoxes[2]);
   closingLayout->addWidget(Note(QStringLiteral("※　データの紛失防止に役立ちます。"), closing));
   layout->addWidget(closing);
+  FTaxBox = new TaxRateBox(page);
+  layout->addWidget(FTaxBox);
   layout->addStretch(1);
   return page;
 }
@@ -391,6 +396,7 @@ void SettingsDialog::ReadSettings() {
   FWarnOnClose = store->ReadBool(fa, "HC", true);
   FNumLockOnStart = store->ReadBool(fa, "NLS", false);
   FNumLockOffExit = store->ReadBool(fa, "NLE", false);
+  FTaxRate = TaxRateBox::Read(*store);
 }
 
 void SettingsDialog::WriteSettings() {
@@ -406,6 +412,7 @@ void SettingsDialog::WriteSettings() {
     store->WriteBool(fa, "HC", FWarnOnClose);
     store->WriteBool(fa, "NLS", FNumLockOnStart);
     store->WriteBool(fa, "NLE", FNumLockOffExit);
+    TaxRateBox::Write(*store, FTaxRate);
 
     // The main window's keys, written here on its behalf.
     const QRect g = FMain.NormalRect();
@@ -457,11 +464,20 @@ void SettingsDialog::showEvent(QShowEvent* event) {
     FOptionBoxes[0]->setChecked(FNumLockOnStart);
     FOptionBoxes[1]->setChecked(FNumLockOffExit);
     FOptionBoxes[2]->setChecked(FWarnOnClose);
+    FTaxBox->Show(FTaxRate);
   }
   QDialog::showEvent(event);
 }
 
 void SettingsDialog::accept() {
+  // A rate that is no rate keeps the dialog open with nothing applied.
+  QString taxRate;
+  if (!FTaxBox->Take(taxRate, FMessages)) {
+    FPageCtrl->setCurrentWidget(FTaxBox->parentWidget());
+    FTaxBox->RateBox()->setFocus();
+    return;
+  }
+  FTaxRate = taxRate;
   // The font first: only a real change lays the grid out again.
   const QFont tape = TapeFont();
   if (FNewFontName != tape.family() || FNewFontSize != tape.pointSize() ||

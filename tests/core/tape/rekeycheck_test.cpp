@@ -183,6 +183,11 @@ TEST_F(ReKeyCheckTest, EachKeyTellsTheStatusAndMarksTheRow) {
   EXPECT_EQ(step.Status, "検算 1行目：元 1,280 ／ 入力 1,820");
   EXPECT_EQ(check.Mark(1), TCheckMark::Mismatch);
   EXPECT_EQ(check.MismatchRows(), QList<int>{1});
+  // Typing on says no more than that until the next entry is finished.
+  step = Key(check, "6");
+  EXPECT_FALSE(step.Mismatch);
+  EXPECT_EQ(step.Status, "検算 1行目：元 1,280 ／ 入力 1,820");
+  Key(check, "{BS}");
   // Keyed again: the mark follows.
   Key(check, "{BS}{BS}{BS}{BS}280");
   step = Key(check, "+");
