@@ -5,18 +5,17 @@
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapedocument.h"
 #include "ui/common/systemnumlock.h"
-#include "ui/settings/taxratebox.h"
-
-#include <QComboBox>
 #include "ui/icons/actionicons.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/tapetoolbar.h"
 #include "ui/settings/decimalpagewidget.h"
+#include "ui/settings/taxratebox.h"
 #include "ui/settings/inputdialog.h"
 #include "ui/tape/tapeview.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QGroupBox>
