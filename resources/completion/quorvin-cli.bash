@@ -19,14 +19,15 @@ _quorvin_cli() {
   local prev=${COMP_WORDS[COMP_CWORD - 1]}
   COMPREPLY=()
   if ((COMP_CWORD == 1)); then
-    COMPREPLY=($(compgen -W 'recalc keys eval total print --help' -- "$cur"))
+    COMPREPLY=($(compgen -W 'recalc keys verify eval total print --help' -- "$cur"))
     return
   fi
 
   local command=${COMP_WORDS[1]} options
   case $command in
   recalc) options='--decimal -o --help' ;;
-  keys) options='--decimal --help' ;;
+  keys) options='--decimal --tax --help' ;;
+  verify) options='--decimal --tax --help' ;;
   eval) options='--help' ;;
   total) options='--left --right --help' ;;
   print) options='-o --title --no-memo --no-commands --row-numbers --top --left
@@ -50,8 +51,8 @@ _quorvin_cli() {
       COMPREPLY=($(compgen -W '11 12 13 14 15' -- "$cur"))
       return
       ;;
-    # Free values: a decimal-processing code, a title, lengths, a scale, a memo word.
-    --decimal | --title | --top | --left | --right | --scale)
+    # Free values: a decimal-processing code, a tax rate, a title, lengths, a scale, a memo word.
+    --decimal | --tax | --title | --top | --left | --right | --scale)
       return
       ;;
     -o)

@@ -10,9 +10,11 @@
 #include "core/platform/messages.h"
 #include "core/platform/trashintake.h"
 #include "core/printing/printoutput.h"
+#include "core/tape/rekeycheck.h"
 #include "core/tape/tapecontroller.h"
 #include "core/tape/tapedocument.h"
 #include "core/tape/tapenumber.h"
+#include "core/tape/taxkeys.h"
 #include "ui/render/pagepictures.h"
 
 #include <QBuffer>
@@ -36,11 +38,24 @@ const char* const kUsage =
     "      (or write it to OUT.csv). CODE is a nine-digit decimal-processing code\n"
     "      that replaces the one stored in the file.\n"
     "\n"
-    "  keys [--decimal CODE] KEYS\n"
+    "  keys [--decimal CODE] [--tax RATE] KEYS\n"
     "      type KEYS on an empty tape and print what the tape then shows. KEYS holds\n"
     "      0-9 . + - * / % = and newline as typed in a calculator cell, and\n"
     "      {Enter} {BS} {Del} {00} {000} {MR} {M+} {M-} {MW} {MC} {=%} {Sqrt} {Sign}\n"
-    "      {Up} {Down} {Home} {End} {AC}.\n"
+    "      {TaxIn} {TaxOut} {Up} {Down} {Home} {End} {AC}. {TaxIn} (税込) adds the\n"
+    "      tax as a percent row and its answer, {TaxOut} (税抜) divides by\n"
+    "      1 + RATE/100 and gives the answer; RATE is 0 to 100 with at most three\n"
+    "      decimals, 10 when not given.\n"
+    "\n"
+    "  verify [--decimal CODE] [--tax RATE] FILE.csv KEYS\n"
+    "      検算: key KEYS (as for keys, without {Del} {Up} {Down} {Home} {End} {AC})\n"
+    "      against the tape of FILE and print one line per checked row, separated\n"
+    "      by tabs: the row number, OK or NG, the tape's text and the keyed text;\n"
+    "      a row keyed after the tape's last row has the row number \"-\". Rows not\n"
+    "      reached and rows keyed beyond the tape are NG. The last line is\n"
+    "      \"verify\", a tab and k/N: k rows agree of N checked. Exit status 0 when\n"
+    "      all agree, 1 on a mismatch, 2 on wrong usage or a file that cannot be\n"
+    "      read.\n"
     "\n"
     "  eval FORMULA\n"
     "      work out a horizontal formula such as 12円×3個＋500 and print its answer.\n"
@@ -115,6 +130,7 @@ struct Options {
   bool HaveCode = false;
   QString Output;
   bool HaveOutput = false;
+  QString TaxRate = kDefaultTaxRate;
   QStringList Words;
 };
 
@@ -131,10 +147,13 @@ QString ParseOptions(const QStringList& args, bool allowOutput, Options& opt, bo
       // Whatever follows is a word, however it begins: keys such as "--5"
       // and files whose names begin with "-".
       optionsEnded = true;
-    } else if (a == u"--decimal" || (allowOutput && a == u"-o")) {
+    } else if (a == u"--decimal" || a == u"--tax" || (allowOutput && a == u"-o")) {
       if (i + 1 >= args.size())
         return a + " needs a value";
-      if (a == u"-o") {
+      if (a == u"--tax") {
+        if (!ParseTaxRate(args[++i], opt.TaxRate))
+          return "the tax rate must be 0 to 100 with at most three decimals: " + args[i];
+      } else if (a == u"-o") {
         opt.Output = args[++i];
         opt.HaveOutput = true;
       } else {
@@ -164,9 +183,9 @@ struct Key {
 
 bool SplitKeys(const QString& keys, std::vector<Key>& out, QString& problem) {
   static const QString kPlain = QStringLiteral("0123456789.+-*/%=\n");
-  static const QStringList kTokens = {"Enter", "BS", "Del",  "00",   "000", "MR",
-                                      "M+",    "M-", "MW",   "MC",   "=%",  "Sqrt",
-                                      "Sign",  "Up", "Down", "Home", "End", "AC"};
+  static const QStringList kTokens = {"Enter", "BS",   "Del", "00", "000",   "MR",    "M+",
+                                      "M-",    "MW",   "MC",  "=%", "Sqrt",  "Sign",  "Up",
+                                      "Down",  "Home", "End", "AC", "TaxIn", "TaxOut"};
   for (qsizetype i = 0; i < keys.size(); ++i) {
     const QChar c = keys[i];
     if (c == u'{') {
@@ -188,7 +207,7 @@ bool SplitKeys(const QString& keys, std::vector<Key>& out, QString& problem) {
   return true;
 }
 
-void PressKey(TapeController& ctrl, const Key& key) {
+void PressKey(TapeController& ctrl, const Key& key, const QString& taxRate) {
   TapeDocument& doc = ctrl.Doc();
   if (key.Token.isEmpty()) {
     if (key.Char == u'\n') {
@@ -238,7 +257,36 @@ void PressKey(TapeController& ctrl, const Key& key) {
     ctrl.GridKey(TGridKey::End);
   } else if (t == u"AC") {
     ctrl.ActAC();
+  } else if (t == u"TaxIn") {
+    EnterTaxIn(doc, taxRate);
+  } else if (t == u"TaxOut") {
+    EnterTaxOut(doc, taxRate);
   }
+}
+
+// A key of verify: the keys of a calculator cell. False for the keys that
+// move about or edit the tape, which a second keying has no use for.
+bool CheckKey(ReKeyCheck& check, const Key& key) {
+  if (key.Token.isEmpty()) {
+    check.Char(key.Char == u'\n' ? QChar(u'\r') : key.Char);
+    return true;
+  }
+  static const std::map<QString, int> tags = {
+      {"00", 100},       {"000", 1000},        {"MR", cmdMemRecall},  {"M+", cmdMemAdd},
+      {"M-", cmdMemSub}, {"MW", cmdMemWrite},  {"MC", cmdMemClear},   {"=%", cmdEqualPct},
+      {"Sqrt", cmdSqrt}, {"TaxIn", kTagTaxIn}, {"TaxOut", kTagTaxOut}};
+  const QString& t = key.Token;
+  if (t == u"Enter")
+    check.Char(u'\r');
+  else if (t == u"BS")
+    check.Char(u'\b');
+  else if (t == u"Sign")
+    check.Sign();
+  else if (const auto tag = tags.find(t); tag != tags.end())
+    check.Command(tag->second);
+  else
+    return false;
+  return true;
 }
 
 // Parses the options; -1 to go on, otherwise the exit status (help or usage).
@@ -278,7 +326,7 @@ int Keys(const QStringList& args, QTextStream& out, QTextStream& err) {
   TapeController ctrl(doc, clipboard, trash, msgs);
   doc.SetCurrentCell(2, 1);
   for (const Key& key : keys)
-    PressKey(ctrl, key);
+    PressKey(ctrl, key, opt.TaxRate);
 
   for (const TMsgRecord& m : msgs.Messages()) {
     QString text = m.Text;
@@ -289,6 +337,54 @@ int Keys(const QStringList& args, QTextStream& out, QTextStream& err) {
   out << "CUR\t" << doc.CurRow() << '\n';
   out << "M\t" << doc.StatusText(3) << '\n';
   return 0;
+}
+
+QString MessageLines(const QString& text);
+
+int Verify(const QStringList& args, QTextStream& out, QTextStream& err) {
+  Options opt;
+  if (const int status = TakeOptions(args, false, opt, out, err); status >= 0)
+    return status;
+  if (opt.Words.size() != 2)
+    return Usage(err, "verify needs a file and KEYS");
+  std::vector<Key> keys;
+  QString keyProblem;
+  if (!SplitKeys(opt.Words[1], keys, keyProblem))
+    return Usage(err, keyProblem);
+
+  MessageRecorder msgs;
+  DecimalSettings decimal(msgs);
+  decimal.FLookUpPresets = false;
+  TapeDocument doc(msgs, decimal);
+  if (doc.ReadCalcFile(opt.Words[0]) != TapeDocument::TOpenResult::Opened) {
+    for (const TMsgRecord& m : msgs.Messages())
+      err << m.Text << '\n';
+    return 2;
+  }
+  if (opt.HaveCode) {
+    decimal.FPresetName.clear();
+    decimal.FDecimalCode = opt.Code.toUpper();
+    doc.ApplyDecimalCode();
+    doc.Recalc();
+  }
+  msgs.Clear();
+  ReKeyCheck check(doc, decimal, msgs);
+  check.SetTaxRate(opt.TaxRate);
+  for (const Key& key : keys)
+    if (!CheckKey(check, key))
+      return Usage(err, "verify cannot use the key {" + key.Token + "}");
+  const std::vector<TCheckLine> lines = check.Finish();
+  // The keying's refusals, as the window would show them.
+  for (const TMsgRecord& m : msgs.Messages())
+    err << MessageLines(m.Text) << '\n';
+  int agree = 0;
+  for (const TCheckLine& line : lines) {
+    agree += line.Ok ? 1 : 0;
+    out << (line.TapeRow > 0 ? QString::number(line.TapeRow) : QStringLiteral("-")) << '\t'
+        << (line.Ok ? "OK" : "NG") << '\t' << line.TapeText << '\t' << line.KeyedText << '\n';
+  }
+  out << "verify\t" << agree << '/' << lines.size() << '\n';
+  return agree == static_cast<int>(lines.size()) ? 0 : 1;
 }
 
 int Eval(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -585,8 +681,8 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 0;
   }
   const std::map<QString, std::function<int(const QStringList&, QTextStream&, QTextStream&)>>
-      commands{
-          {"recalc", Recalc}, {"keys", Keys}, {"eval", Eval}, {"total", Total}, {"print", Print}};
+      commands{{"recalc", Recalc}, {"keys", Keys},   {"eval", Eval},
+               {"total", Total},   {"print", Print}, {"verify", Verify}};
   const auto it = commands.find(command);
   if (it == commands.end())
     return Usage(err, "unknown command " + command);

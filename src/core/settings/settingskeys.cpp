@@ -49,7 +49,7 @@ const std::vector<const TBoolKey*>& AllBoolKeys() {
 }
 
 const std::vector<const TTextKey*>& AllTextKeys() {
-  static const std::vector<const TTextKey*> all{&FontName, &PresetName, &DecimalCode};
+  static const std::vector<const TTextKey*> all{&FontName, &PresetName, &DecimalCode, &TaxRate};
   return all;
 }
 

@@ -111,6 +111,8 @@ inline constexpr TTextKey DecimalCode{"SSII", "000000000"};
 inline constexpr TBoolKey WarnOnClose{"HC", true};
 inline constexpr TBoolKey NumLockOnStart{"NLS", false};
 inline constexpr TBoolKey NumLockOffExit{"NLE", false};
+// The rate of 税込 and 税抜, in percent (0 to 100, at most three decimals).
+inline constexpr TTextKey TaxRate{"TaxR", "10"};
 
 // ---- The print window ----
 inline constexpr TIntKey PrintTop{"P_T", 20, kPosition};

@@ -37,6 +37,8 @@ enum class THelpContext : int {
   Formula = 1200,
   Find = 1300,
   Recovery = 1400,
+  ReKeyCheck = 1500, // 検算
+  TaxKeys = 1510,    // 税込 and 税抜, and their rate
 };
 
 inline constexpr THelpContext kHelpContexts[] = {
@@ -49,7 +51,8 @@ inline constexpr THelpContext kHelpContexts[] = {
     THelpContext::OtherPage,     THelpContext::SameName,    THelpContext::Presets,
     THelpContext::CalcError,     THelpContext::Print,       THelpContext::About,
     THelpContext::Inplace,       THelpContext::Selection,   THelpContext::Formula,
-    THelpContext::Find,          THelpContext::Recovery,
+    THelpContext::Find,          THelpContext::Recovery,    THelpContext::ReKeyCheck,
+    THelpContext::TaxKeys,
 };
 
 constexpr int HelpNumber(THelpContext context) {

@@ -70,6 +70,8 @@ constexpr THelpTopic kTopics[] = {
     {1200, "yokokeisan.html", nullptr},
     {1300, "find.html", nullptr},
     {1400, "recovery.html", nullptr},
+    {1500, "kenzan.html", nullptr},
+    {1510, "taxkeys.html", nullptr},
 };
 // clang-format on
 

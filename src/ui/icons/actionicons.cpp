@@ -446,6 +446,7 @@ QHash<QString, TIconRecipe> BuildRecipes() {
       {"ActMeWaru", u"÷"}, {"ActMplus", u"M+"},     {"ActMminus", u"M−"}, {"ActMR", u"MR"},
       {"ActMW", u"MW"},    {"ActMC", u"MC"},        {"ActPC", u"%"},      {"ActEqPC", u"=%"},
       {"ActSqrt", u"√"},   {"ActSign", u"±"},       {"Act00", u"00"},     {"Act000", u"000"},
+      {"ActTaxIn", u"込"}, {"ActTaxOut", u"抜"},
   };
   for (const auto& k : keys)
     add(k.Name, G::igCommand, GlyphTile(G::igCommand, QString::fromUtf16(k.Text)));
@@ -500,6 +501,7 @@ QHash<QString, TIconRecipe> BuildRecipes() {
   // Tools.
   add("ActKeys", G::igTool, [](QPainter& p) { Keypad(p, G::igTool); });
   add("ActYokokeisan", G::igTool, GlyphTile(G::igTool, QStringLiteral("横")));
+  add("ActKenzan", G::igTool, GlyphTile(G::igTool, QStringLiteral("検")));
   add("ActShukei", G::igTool, [](QPainter& p) {
     Sheet(p, QRectF(2, 2, 16, 20), Dark(G::igTool), Light(G::igTool));
     Sheet(p, QRectF(7, 6, 16, 20), Dark(G::igTool));
@@ -619,7 +621,7 @@ const QStringList& ActionIconNames() {
         "ActSelAll", "ActIns",      "ActDelRow",   "ActFind",       "ActMeWa",       "ActMeKeyplus",
         "ActMeHiku", "ActMeKakeru", "ActMeWaru",   "ActMplus",      "ActMminus",     "ActMR",
         "ActMW",     "ActMC",       "ActPC",       "ActEqPC",       "ActSqrt",       "ActSign",
-        "Act00",     "Act000",      "ActOrikaesi", "ActMojiL",      "ActMojiS",      "ActSiyoMoji"};
+        "Act00",     "Act000",      "ActTaxIn",    "ActTaxOut",     "ActOrikaesi", "ActMojiL",      "ActMojiS",      "ActSiyoMoji"};
     for (int d = 0; d <= 6; ++d)
       n << QStringLiteral("ActV%1").arg(d);
     n << "ActVStsBar"
@@ -627,6 +629,7 @@ const QStringList& ActionIconNames() {
       << "ActF11"
       << "ActKeys"
       << "ActYokokeisan"
+      << "ActKenzan"
       << "ActShukei"
       << "ActShosu"
       << "ActSettei"

@@ -53,6 +53,8 @@ const std::vector<TActionDef>& ActionTable() {
       {"ActSign", "入力数値の\"±\"符号を反転する(&U)", "", "入力数値の\"±\"符号を反転する", 0, 0},
       {"Act00", "\"00\"を入力(&T)", "F9", "\"00\"を入力", 0, 100},
       {"Act000", "\"000\"を入力(&S)", "F10", "\"000\"を入力", 0, 1000},
+      {"ActTaxIn", "税込(&I)", "Ctrl+T", "税込|設定の税率で消費税を加える。\r\n＋税率％ と ＝ を入力する。\r\n", 1510, 50},
+      {"ActTaxOut", "税抜(&O)", "Ctrl+Shift+T", "税抜|設定の税率で消費税を除く。\r\n÷（1＋税率／100）と ＝ を入力する。\r\n", 1510, 51},
       // View
       {"ActOrikaesi", "上メモ欄の右端で折り返し(&W)", "", "上メモ欄の右端で折り返し", 65, 0},
       {"ActMojiL", "文字を大きくする(&O)", "Ctrl+G", "文字を大きくする", 475, 0},
@@ -70,6 +72,7 @@ const std::vector<TActionDef>& ActionTable() {
       // Tools
       {"ActKeys", "ソフト電卓キー(&Z)...", "Ctrl+K", "ソフト電卓キー|キーボードの代わり。\r\n電卓用のキーが分かる。\r\n", 0, 0},
       {"ActYokokeisan", "横計算の答を入力する(&Y)", "F3", "横計算の答を入力する|上か左右のメモで、計算式を選択して、\r\nコレをすると、答えを隣に入力する。\r\n", 1200, 0},
+      {"ActKenzan", "検算(&K)", "Ctrl+E", "検算|同じ計算を打ち直して、表と一行ずつ比べる。\r\nEsc か、もう一度これで終わる。\r\n", 1500, 0},
       {"ActShukei", "ファイルの集配(&B)...", "F4", "ファイルの集配|ファイルを集めて、仕分け、転記、集計。\r\n行データのセルへの入力もできる。\r\n", 0, 0},
       {"ActShosu", "小数の処理(&N)...", "", "小数の処理", 440, 0},
       {"ActSettei", "設定(&S)...", "", "設定", 0, 0},
@@ -94,12 +97,12 @@ const std::vector<TMenuDef>& MenuTable() {
       {"命令(&M)",
        {">基本(&R)", "ActMeWa", "ActMeKeyplus", "ActMeHiku", "ActMeKakeru", "ActMeWaru", "<",
         "ActMplus", "ActMminus", "ActMR", "ActMW", "ActMC", "ActPC", "ActEqPC", "ActSqrt",
-        "ActSign", "Act00", "Act000"}},
+        "ActSign", "Act00", "Act000", "-", "ActTaxIn", "ActTaxOut"}},
       {"表示(&V)",
        {"ActOrikaesi", "-", "ActMojiL", "ActMojiS", "ActSiyoMoji", "-", ">ツールバーの表示(&Z)",
         "ActV0", "ActV1", "ActV2", "ActV3", "ActV4", "ActV5", "ActV6", "ActVStsBar", "<",
         "ActBtns"}},
-      {"ツール(&T)", {"ActKeys", "ActYokokeisan", "ActShukei", "ActShosu", "ActSettei"}},
+      {"ツール(&T)", {"ActKeys", "ActYokokeisan", "ActKenzan", "ActShukei", "ActShosu", "ActSettei"}},
       {"ヘルプ(&H)", {"ActHelp", "ActVer"}},
   };
   return menus;
@@ -111,8 +114,8 @@ const std::vector<TToolBarDef>& ToolBarTable() {
       {"Act1EditBar", "編集バー(標準)", {"ActC", "ActModosu", "|", "ActCut", "ActCopy", "ActPaste"}, 148},
       {"Act2EditBar", "編集バー(他)", {"ActSelAll", "|", "ActIns", "ActDelRow", "|", "ActFind"}, 144},
       {"Act3CmdBar", "命令バー(M系）", {"ActMplus", "ActMminus", "ActMR", "ActMW", "ActMC"}, 136},
-      {"Act4CmdBar", "命令バー（他）", {"ActPC", "ActEqPC", "ActSqrt", "ActSign", "Act00", "Act000"}, 160},
-      {"Act5ToolBar", "ツールバー", {"ActKeys", "ActYokokeisan", "ActShukei"}, 80},
+      {"Act4CmdBar", "命令バー（他）", {"ActPC", "ActEqPC", "ActSqrt", "ActSign", "Act00", "Act000", "ActTaxIn", "ActTaxOut"}, 214},
+      {"Act5ToolBar", "ツールバー", {"ActKeys", "ActYokokeisan", "ActShukei", "ActKenzan"}, 106},
       {"Act6HelpBar", "ヘルプバー", {"ActHelp"}, 32},
   };
   return bars;

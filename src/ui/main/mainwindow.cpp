@@ -15,6 +15,8 @@
 #include "ui/main/actiontable.h"
 #include "ui/main/candoitdlg.h"
 #include "ui/main/changedanswers.h"
+#include "ui/main/rekeycheckmode.h"
+#include "core/tape/taxkeys.h"
 #include "ui/main/memomenus.h"
 #include "ui/main/memopane.h"
 #include "ui/main/tapetoolbar.h"
@@ -193,6 +195,9 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
               FPanels[panel]->setText(text);
           });
   (new ChangedAnswers(*FDoc, *this, *FPanels[1]))->SetJumpAction(FActions["ActAnsJump"]);
+  FReKeyCheck = new ReKeyCheckMode(*FDoc, *FGrid, *this, FDecimal, FMessages, [this] {
+    return FSettings ? FSettings->TaxRate() : kDefaultTaxRate;
+  });
   connect(FDoc.get(), &TapeDocument::memoPaneChanged, this, &MainWindow::SyncMemoFromDoc);
   connect(qApp, &QApplication::focusChanged, this, &MainWindow::FocusChanged);
   // Actions are re-enabled whenever the application has nothing else to do.
@@ -403,7 +408,14 @@ void MainWindow::BuildActions() {
        }},
       {"ActIns", [&c] { c.Editing().ActIns(); }},
       {"ActDelRow", [&c] { c.Editing().ActDelRow(); }},
-      {"ActSign", [&c] { c.SignExecute(); }},
+      {"ActSign",
+       [this, &c] {
+         if (FReKeyCheck && FReKeyCheck->Active())
+           FReKeyCheck->Sign();
+         else
+           c.SignExecute();
+       }},
+      {"ActKenzan", [this] { FReKeyCheck->Toggle(); }},
       {"ActOrikaesi",
        [this] {
          FMemo->setLineWrapMode(FActions["ActOrikaesi"]->isChecked()
@@ -461,7 +473,7 @@ void MainWindow::BuildActions() {
                      [this] { SoftKey(qobject_cast<QAction*>(sender())->text().at(0)); });
   for (const char* name :
        {"ActMplus", "ActMminus", "ActMR", "ActMW", "ActMC", "ActPC", "ActEqPC", "ActSqrt", "Act00",
-        "Act000"})
+        "Act000", "ActTaxIn", "ActTaxOut"})
     FHandlers.insert(QString::fromLatin1(name),
                      [this] { CommandKey(qobject_cast<QAction*>(sender())->data().toInt()); });
   for (int i = 0; i < 10; ++i)
@@ -783,13 +795,24 @@ void MainWindow::ShowNumLock() {
 }
 
 void MainWindow::SoftKey(QChar key) {
+  if (FReKeyCheck && FReKeyCheck->Active()) {
+    FReKeyCheck->SoftKey(key);
+    return;
+  }
   FCtrl->SoftKey(key);
   FGrid->ShowEditor(FCtrl->Editors().Shown());
   FGrid->viewport()->update();
 }
 
 void MainWindow::CommandKey(int tag) {
-  FCtrl->MMKey(tag);
+  if (FReKeyCheck && FReKeyCheck->Active())
+    FReKeyCheck->Command(tag);
+  else if (tag == kTagTaxIn)
+    EnterTaxIn(*FDoc, FSettings->TaxRate());
+  else if (tag == kTagTaxOut)
+    EnterTaxOut(*FDoc, FSettings->TaxRate());
+  else
+    FCtrl->MMKey(tag);
   FGrid->viewport()->update();
 }
 
@@ -881,6 +904,11 @@ void MainWindow::UpdateActions() {
                {"ActModosu", TTapeAction::Undo},      {"ActYokokeisan", TTapeAction::Yokokeisan}};
   for (const auto& r : rules)
     FActions[QString::fromLatin1(r.Name)]->setEnabled(c.IsEnabled(r.Action));
+  const bool checking = FReKeyCheck && FReKeyCheck->Active();
+  const bool calcCell = FDoc->CellMode() == TCellMode::cmCalcCell;
+  FActions["ActTaxIn"]->setEnabled(checking || calcCell);
+  FActions["ActTaxOut"]->setEnabled(checking || calcCell);
+  FActions["ActKenzan"]->setEnabled(checking || (calcCell && FDoc->LastRow(2) > 0));
 }
 
 void MainWindow::UpdateRecentActions() {

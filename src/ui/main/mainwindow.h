@@ -57,6 +57,7 @@ class KeypadWindow;
 class NumLockKey;
 class PrintWindow;
 class ProgramOptions;
+class ReKeyCheckMode;
 class SettingsDialog;
 class TapeToolBar;
 class SettingsStore;
@@ -122,6 +123,8 @@ public:
   KeypadWindow* Keypad() const { return FKeypad; }
   FindWindow* Finder() const { return FFind; }
   PrintWindow* Printing() const { return FPrintWin.get(); }
+  // 検算: while it lasts, keys go to the check instead of the tape.
+  ReKeyCheckMode* ReKeyCheck() const { return FReKeyCheck; }
 
   // The files a copy of the program was started on. False when none of them
   // could be opened and the window has nothing else to show: the copy ends
@@ -233,6 +236,7 @@ private:
   bool FSyncingMemo = false;
   QPointer<QWidget> FActiveCtl;
   QMenu* FReopenMenu = nullptr;
+  ReKeyCheckMode* FReKeyCheck = nullptr;
 };
 
 } // namespace quorvin

@@ -8,10 +8,12 @@
 #include "ui/common/mainhost.h"
 #include "ui/icons/actionicons.h"
 #include "ui/settings/decimalpagewidget.h"
+#include "ui/settings/taxratebox.h"
 #include "ui/settings/inputdialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -361,6 +363,8 @@ QWidget* SettingsDialog::BuildOptionsPage() {
   closingLayout->addWidget(FOptionBoxes[2]);
   closingLayout->addWidget(Note(QStringLiteral("※　データの紛失防止に役立ちます。"), closing));
   layout->addWidget(closing);
+  FTaxBox = new TaxRateBox(page);
+  layout->addWidget(FTaxBox);
   layout->addStretch(1);
   return page;
 }
@@ -376,6 +380,7 @@ void SettingsDialog::ReadSettings() {
   const QSize hint = sizeHint();
   const int height = store->Read(keys::SettingsHeight, std::max(kDesignClientHeight, hint.height()));
   resize(std::max(kDesignClientWidth, hint.width()), std::max(height, minimumSizeHint().height()));
+  FTaxRate = TaxRateBox::Read(*store);
 }
 
 void SettingsDialog::WriteSettings(const TMainViewState& view) {
@@ -390,6 +395,7 @@ void SettingsDialog::WriteSettings(const TMainViewState& view) {
                  width() == keys::SettingsWidth.Default ? width() + 1 : width());
     FDecimal.WriteSettings(*store);
     FParts.Options->Write(*store);
+    TaxRateBox::Write(*store, FTaxRate);
 
     // The main window's keys, written here on its behalf.
     WriteMainViewState(*store, view);
@@ -423,11 +429,20 @@ void SettingsDialog::showEvent(QShowEvent* event) {
     FOptionBoxes[0]->setChecked(options.NumLockOnStart);
     FOptionBoxes[1]->setChecked(options.NumLockOffExit);
     FOptionBoxes[2]->setChecked(options.WarnOnClose);
+    FTaxBox->Show(FTaxRate);
   }
   QDialog::showEvent(event);
 }
 
 void SettingsDialog::accept() {
+  // A rate that is no rate keeps the dialog open with nothing applied.
+  QString taxRate;
+  if (!FTaxBox->Take(taxRate, FMessages)) {
+    FPageCtrl->setCurrentWidget(FTaxBox->parentWidget());
+    FTaxBox->RateBox()->setFocus();
+    return;
+  }
+  FTaxRate = taxRate;
   // The font first (the window lays the grid out again only for a real
   // change), then the rules, then the bars.
   TMainViewState view = FParts.ViewState();

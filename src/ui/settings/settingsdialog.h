@@ -76,6 +76,8 @@ struct TSettingsParts {
   NameAsker AskName;
 };
 
+class TaxRateBox;
+
 class SettingsDialog : public QDialog {
   Q_OBJECT
 
@@ -106,6 +108,9 @@ public:
   // A release of the mouse button over a node's mark.
   void ClickBarMark(int node, int child, Qt::MouseButton button);
   QCheckBox* OptionBox(int i) const { return FOptionBoxes.at(i); }
+  // The tax rate of 税込 and 税抜 ("10", "8", "12.5").
+  const QString& TaxRate() const { return FTaxRate; }
+  TaxRateBox* TaxBox() const { return FTaxBox; }
 
   void accept() override;
   void reject() override;
@@ -153,6 +158,8 @@ private:
   // Bars 0 to 6 and, last, the status bar.
   std::vector<TBarNode> FBarMarks;
   std::array<QCheckBox*, 3> FOptionBoxes{}; // Num Lock on, Num Lock off, close warning
+  TaxRateBox* FTaxBox = nullptr;
+  QString FTaxRate;
 };
 
 namespace texts {

@@ -1,5 +1,7 @@
 #include "ui/tools/keypadwindow.h"
 
+#include "core/tape/taxkeys.h"
+
 #include "core/settings/settingsstore.h"
 #include "core/tape/tapecontroller.h"
 #include "ui/common/mainhost.h"
@@ -71,6 +73,8 @@ const TKeyDef kKeyDefs[] = {
     {"B_4", u"４", 5, 2, 1, 1, TKeyKind::Text, 0, nullptr, nullptr},
     {"B_5", u"５", 6, 2, 1, 1, TKeyKind::Text, 0, nullptr, nullptr},
     {"B_6", u"６", 7, 2, 1, 1, TKeyKind::Text, 0, nullptr, nullptr},
+    {"BTaxIn", u"税込", 3, 1, 1, 1, TKeyKind::Tag, kTagTaxIn, "ActTaxIn", nullptr},
+    {"BTaxOut", u"税抜", 0, 3, 1, 1, TKeyKind::Tag, kTagTaxOut, "ActTaxOut", nullptr},
     {"B_MW", u"MW", 1, 3, 1, 1, TKeyKind::Tag, 26, "ActMW", nullptr},
     {"BMR", u"MR", 2, 3, 1, 1, TKeyKind::Tag, 30, "ActMR", nullptr},
     {"B_1", u"1", 5, 3, 1, 1, TKeyKind::Text, 0, nullptr, nullptr},

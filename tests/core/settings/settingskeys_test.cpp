@@ -48,6 +48,7 @@ const std::map<std::string, QString> kTexts = {
     {"FontNa", QStringLiteral("ＭＳ ゴシック")},
     {"SSNA", QString()},
     {"SSII", QStringLiteral("000000000")},
+    {"TaxR", QStringLiteral("10")},
 };
 
 TEST_F(SettingsKeysTest, TheTableHoldsEveryKeyWithItsKindAndDefault) {

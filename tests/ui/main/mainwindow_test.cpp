@@ -633,6 +633,7 @@ int RunMemoMenusTest(int argc, char** argv);
 int RunRecoveryTest(int argc, char** argv);
 int RunChangedAnswersTest(int argc, char** argv);
 int RunMessageKeysTest(int argc, char** argv);
+int RunReKeyCheckWindowTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -643,6 +644,7 @@ int main(int argc, char** argv) {
   failed += RunRecoveryTest(argc, argv);
   failed += RunChangedAnswersTest(argc, argv);
   failed += RunMessageKeysTest(argc, argv);
+  failed += RunReKeyCheckWindowTest(argc, argv);
   return failed;
 }
 #include "mainwindow_test.moc"
