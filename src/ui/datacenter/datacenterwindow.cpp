@@ -424,33 +424,31 @@ void DataCenterWindow::BuildStatusBar() {
 
 void DataCenterWindow::ReadSettings() {
   std::unique_ptr<SettingsStore> store = FParts.OpenSettings();
-  const QString fa = QString::fromLatin1(kSectionMain);
-  FOffsetTop = store->ReadInteger(fa, "Nd_T", 40);
-  FOffsetLeft = store->ReadInteger(fa, "Nd_L", 40);
+  FOffsetTop = store->Read(keys::DataCenterTop);
+  FOffsetLeft = store->Read(keys::DataCenterLeft);
   // The designed width, or as much more as the trash's tool bar needs in
   // this platform's fonts to show all its buttons.
   const int designWidth = std::max(kDesignWidth, FTrashBar->sizeHint().width() + 12);
-  resize(std::max(store->ReadInteger(fa, "Nd_W", designWidth), 120),
-         std::max(store->ReadInteger(fa, "Nd_H", kDesignHeight), 120));
-  FTrashBoxHeight = store->ReadInteger(fa, "Nd_KH", 235);
-  SetTreeFontSize(std::clamp(store->ReadInteger(fa, "Nd_FS", 11), kMinFontSize, kMaxFontSize));
+  resize(std::max(store->Read(keys::DataCenterWidth, designWidth), 120),
+         std::max(store->Read(keys::DataCenterHeight, kDesignHeight), 120));
+  FTrashBoxHeight = store->Read(keys::TrashBoxHeight);
+  SetTreeFontSize(std::clamp(store->Read(keys::TreeFontSize), kMinFontSize, kMaxFontSize));
 }
 
 void DataCenterWindow::WriteSettings() {
   if (isVisible())
     close(); // the offsets are taken as it hides
   std::unique_ptr<SettingsStore> store = FParts.OpenSettings();
-  const QString fa = QString::fromLatin1(kSectionMain);
-  store->WriteInteger(fa, "Nd_T", FOffsetTop);
-  store->WriteInteger(fa, "Nd_L", FOffsetLeft);
-  store->WriteInteger(fa, "Nd_H", height());
-  store->WriteInteger(fa, "Nd_W", width());
+  store->Write(keys::DataCenterTop, FOffsetTop);
+  store->Write(keys::DataCenterLeft, FOffsetLeft);
+  store->Write(keys::DataCenterHeight, height());
+  store->Write(keys::DataCenterWidth, width());
   // A trash tab never shown has never been laid out: the height that was
   // read stays.
   if (FTrashBoxShown)
     FTrashBoxHeight = FGBkuzu->height();
-  store->WriteInteger(fa, "Nd_KH", FTrashBoxHeight);
-  store->WriteInteger(fa, "Nd_FS", FFontSize);
+  store->Write(keys::TrashBoxHeight, FTrashBoxHeight);
+  store->Write(keys::TreeFontSize, FFontSize);
   store->Sync();
 }
 

@@ -609,28 +609,26 @@ void PrintWindow::BuildStatusBar(QWidget* bar) {
 
 void PrintWindow::ReadSettings() {
   std::unique_ptr<SettingsStore> store = FParts.OpenSettings();
-  const QString fa = QString::fromLatin1(kSectionMain);
-  FTT = store->ReadInteger(fa, "P_T", 20);
-  FLL = store->ReadInteger(fa, "P_L", 20);
-  resize(std::max(store->ReadInteger(fa, "P_W", kDesignWidth), 200),
-         std::max(store->ReadInteger(fa, "P_H", kDesignHeight), 200));
-  FJitubutuBai = store->ReadInteger(fa, "P_J", 1000);
+  FTT = store->Read(keys::PrintTop);
+  FLL = store->Read(keys::PrintLeft);
+  resize(std::max(store->Read(keys::PrintWidth, kDesignWidth), 200),
+         std::max(store->Read(keys::PrintHeight, kDesignHeight), 200));
+  FJitubutuBai = store->Read(keys::PrintRealSize);
   if (FJitubutuBai <= 0)
     FJitubutuBai = 1000;
-  FCatPSonota->setChecked(!store->ReadBool(fa, "P_CC", true));
+  FCatPSonota->setChecked(!store->Read(keys::PrintPanelCollapsed));
 }
 
 void PrintWindow::WriteSettings() {
   if (isVisible())
     close(); // the offsets are taken as it hides
   std::unique_ptr<SettingsStore> store = FParts.OpenSettings();
-  const QString fa = QString::fromLatin1(kSectionMain);
-  store->WriteInteger(fa, "P_T", FTT);
-  store->WriteInteger(fa, "P_L", FLL);
-  store->WriteInteger(fa, "P_H", height());
-  store->WriteInteger(fa, "P_W", width());
-  store->WriteInteger(fa, "P_J", FJitubutuBai);
-  store->WriteBool(fa, "P_CC", !FCatPSonota->isChecked());
+  store->Write(keys::PrintTop, FTT);
+  store->Write(keys::PrintLeft, FLL);
+  store->Write(keys::PrintHeight, height());
+  store->Write(keys::PrintWidth, width());
+  store->Write(keys::PrintRealSize, FJitubutuBai);
+  store->Write(keys::PrintPanelCollapsed, !FCatPSonota->isChecked());
   store->Sync();
 }
 

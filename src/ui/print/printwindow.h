@@ -61,7 +61,8 @@ public:
 
   // "印刷": shown modeless at its place beside the main window.
   void ShowPrint();
-  // Program end: "P_T", "P_L", "P_H", "P_W", "P_J", "P_CC"; hides the window.
+  // Program end: the window's place and size, the real-size factor and the
+  // panel's state; hides the window.
   void WriteSettings();
 
   enum TTab { TabInp = 0, TabPrv = 1, TabExe = 2 };

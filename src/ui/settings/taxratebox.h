@@ -27,7 +27,7 @@ public:
   // message (false).
   bool Take(QString& rate, MessageSink& messages);
 
-  // The rate kept in the settings store ("TaxR" of the main section); one
+  // The rate kept in the settings store (keys::TaxRate); one
   // that is no rate (edited by hand) reads as 10.
   static QString Read(const SettingsStore& store);
   static void Write(SettingsStore& store, const QString& rate);

@@ -24,8 +24,6 @@ namespace quorvin {
 namespace {
 
 const QString kCaption = QStringLiteral("検索と置換え");
-const QString kKeyLeft = QStringLiteral("Fi_L");
-const QString kKeyTop = QStringLiteral("Fi_T");
 
 // The boxes while the search area is off after a search ran out.
 const QColor kOffBase(0xC0, 0xC0, 0xC0);
@@ -133,9 +131,8 @@ FindWindow::FindWindow(TFindParts parts)
 
   // By default just right of the main window as it is now.
   std::unique_ptr<SettingsStore> store = FOpenSettings();
-  const QString fa = QString::fromLatin1(kSectionMain);
-  FLL = store->ReadInteger(fa, kKeyLeft, FHost.Anchor().width());
-  FTT = store->ReadInteger(fa, kKeyTop, 100);
+  FLL = store->Read(keys::FindLeft, FHost.Anchor().width());
+  FTT = store->Read(keys::FindTop);
   // Keys go to whichever control has the focus: only the application sees
   // them all before they are handled.
   qApp->installEventFilter(this);
@@ -285,9 +282,8 @@ void FindWindow::closeEvent(QCloseEvent* event) {
     FLL = offset.x();
     FTT = offset.y();
     std::unique_ptr<SettingsStore> store = FOpenSettings();
-    const QString fa = QString::fromLatin1(kSectionMain);
-    store->WriteInteger(fa, kKeyLeft, FLL);
-    store->WriteInteger(fa, kKeyTop, FTT);
+    store->Write(keys::FindLeft, FLL);
+    store->Write(keys::FindTop, FTT);
     store->Sync();
   }
   event->accept(); // hidden; the main window destroys it at the end

@@ -202,12 +202,11 @@ KeypadWindow::KeypadWindow(TKeypadParts parts)
   FStsBar->addWidget(FKidoJiDasu);
 
   std::unique_ptr<SettingsStore> store = FParts.OpenSettings();
-  const QString fa = QString::fromLatin1(kSectionMain);
-  FLL = store->ReadInteger(fa, QStringLiteral("KB_L"), FParts.Host.Anchor().width());
-  FTT = store->ReadInteger(fa, QStringLiteral("KB_T"), 20);
-  resize(store->ReadInteger(fa, QStringLiteral("KB_W"), kDesignWidth),
-         store->ReadInteger(fa, QStringLiteral("KB_H"), kDesignHeight));
-  FKidoJiDasu->setChecked(store->ReadBool(fa, QStringLiteral("KB_FF"), true));
+  FLL = store->Read(keys::KeypadLeft, FParts.Host.Anchor().width());
+  FTT = store->Read(keys::KeypadTop);
+  resize(store->Read(keys::KeypadWidth, kDesignWidth),
+         store->Read(keys::KeypadHeight, kDesignHeight));
+  FKidoJiDasu->setChecked(store->Read(keys::KeypadAtStart));
   PlaceKeys();
 
   // F1 does what the help key does.
@@ -237,12 +236,11 @@ void KeypadWindow::WriteSettings() {
   if (isVisible())
     close(); // the offsets are taken as it hides
   std::unique_ptr<SettingsStore> store = FParts.OpenSettings();
-  const QString fa = QString::fromLatin1(kSectionMain);
-  store->WriteInteger(fa, QStringLiteral("KB_T"), FTT);
-  store->WriteInteger(fa, QStringLiteral("KB_L"), FLL);
-  store->WriteInteger(fa, QStringLiteral("KB_H"), height());
-  store->WriteInteger(fa, QStringLiteral("KB_W"), width());
-  store->WriteBool(fa, QStringLiteral("KB_FF"), FKidoJiDasu->isChecked());
+  store->Write(keys::KeypadTop, FTT);
+  store->Write(keys::KeypadLeft, FLL);
+  store->Write(keys::KeypadHeight, height());
+  store->Write(keys::KeypadWidth, width());
+  store->Write(keys::KeypadAtStart, FKidoJiDasu->isChecked());
   store->Sync();
 }
 

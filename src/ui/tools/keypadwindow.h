@@ -49,7 +49,7 @@ public:
   bool ShowAtStart() const;
   // The Num Lock mark: blue while Num Lock is on, red otherwise.
   void NumMark(TNumLock state);
-  // Program end: "KB_T", "KB_L", "KB_H", "KB_W", "KB_FF".
+  // Program end: the keypad's place, size and start option.
   void WriteSettings();
 
   // A key by the design's name ("B_7", "Btasu", "BAC", ...).
