@@ -61,7 +61,7 @@ TMsgButton TapeSender::AskOverwrite() {
 
 bool TapeSender::CalcCellOccupied(int row) const {
   // A number being typed is as good as written.
-  return FDoc.Rec(row).Cmd >= 10 || (row == FDoc.CurRow() && FDoc.TypedLen() > 0);
+  return HoldsValue(FDoc.Rec(row).Cmd) || (row == FDoc.CurRow() && FDoc.TypedLen() > 0);
 }
 
 bool TapeSender::CheckRowTarget(int row) {
@@ -334,7 +334,7 @@ void TapeSender::RestoreView(const TGroupTag& tag) {
     FDoc.SetCurRow(calcRow);
     // Only a row that carries its number can have it typed again.
     const int cmd = FDoc.Rec(calcRow).Cmd;
-    if (reopen && cmd >= cmdStartNum && cmd <= cmdDivNum)
+    if (reopen && IsNumberRow(cmd))
       FDoc.ReopenNumber();
   } else {
     calcRow = tag.RowCount + 1;

@@ -16,7 +16,7 @@ const QString kMsgSameName = QStringLiteral("同じ名前で登録済みです�
 constexpr QChar kIdeographicSpace(0x3000);
 
 bool IsRow(int row) {
-  return row >= 1 && row <= kRuleCount;
+  return IsRuleIndex(row);
 }
 
 // The code carried by one digit of a (repaired) nine-digit code.

@@ -139,7 +139,7 @@ const QStringList& RulePickList() {
 QString RuleName(int index) {
   static const char16_t* const kNames[kRuleCount + 1] = {
       u"", u"＝", u"Ｍ＋", u"Ｍ－", u"ＭＷ", u"＋n%", u"－n%", u"　n%", u"＝(%)", u"√"};
-  if (index < 1 || index > kRuleCount)
+  if (!IsRuleIndex(index))
     return QString();
   return QString::fromUtf16(kNames[index]);
 }

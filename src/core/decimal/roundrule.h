@@ -11,8 +11,26 @@
 
 namespace quorvin {
 
-inline constexpr int kRuleCount = 9;     // rule indexes 1..9
-inline constexpr int kNoRule = 10;       // rule index meaning "no rounding"
+// The rule indexes, one per command that gives an answer, in the code's
+// digit order.
+enum TRuleIndex : qint32 {
+  riEqual = 1,    // ＝
+  riMemAdd = 2,   // M+
+  riMemSub = 3,   // M-
+  riMemWrite = 4, // MW
+  riAddPct = 5,   // ＋%
+  riSubPct = 6,   // －%
+  riPct = 7,      // %
+  riEqualPct = 8, // =(%)
+  riSqrt = 9,     // √
+  riNone = 10,    // no rounding
+};
+inline constexpr int kRuleCount = riSqrt; // rule indexes 1..9
+inline constexpr int kNoRule = riNone;    // rule index meaning "no rounding"
+// Whether index names one of the nine rules (riNone does not).
+constexpr bool IsRuleIndex(int index) {
+  return index >= riEqual && index <= riSqrt;
+}
 inline const QString kNoRoundingCode = QStringLiteral("000000000");
 
 enum TRoundMode : qint32 { rmTruncate = 0, rmHalfUp = 1, rmRoundUp = 2 };

@@ -100,6 +100,10 @@ long double ShownValue(long double value) {
   TShownDecimal shown;
   if (!ShownDecimal(value, shown))
     return value;
+  return ValueOfShown(shown);
+}
+
+long double ValueOfShown(const TShownDecimal& shown) {
   // The digits are exact in the 64-bit significand and the power of ten is
   // exact: one correctly rounded division, as reading the text does.
   const long double magnitude = static_cast<long double>(shown.Digits) / kPow10[shown.Decimals];

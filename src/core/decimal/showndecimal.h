@@ -23,6 +23,8 @@ bool ShownDecimal(long double value, TShownDecimal& out);
 // The value of that decimal: what writing the value's number text and reading
 // it back gives. From 2^63 on, and for non-numbers, the value itself.
 long double ShownValue(long double value);
+// The value of a shown decimal, as ShownValue gives it.
+long double ValueOfShown(const TShownDecimal& shown);
 
 // 10^n for n = 0..19: exact in 64-bit whole numbers and in the 64-bit
 // significand of a long double.

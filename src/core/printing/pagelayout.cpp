@@ -114,7 +114,7 @@ QStringList PageLayout::GetPrintNumbers(const TapeDocument& doc) {
   const int m = doc.LastRow(2);
   int maxInt = 0;
   for (int row = 1; row <= m; ++row)
-    maxInt = std::max(maxInt, doc.Rec(row).IntLen);
+    maxInt = std::max(maxInt, int(doc.Rec(row).IntLen));
   QStringList lines;
   if (maxInt == 0)
     return lines;

@@ -61,11 +61,7 @@ QStringView Field(QStringView line, qsizetype k) {
 // bare operator, MR and percent rows keep the operator in front; answers and
 // memory commands keep nothing (0).
 int OperatorAfterDelete(int cmd) {
-  if (cmd >= cmdStartNum && cmd <= cmdDivNum)
-    return cmd - 10;
-  if ((cmd >= cmdMemRecall && cmd <= cmdDivMem) || (cmd >= cmdPct && cmd <= cmdSubPct))
-    return cmd % 10;
-  return 0;
+  return OperatorOf(cmd);
 }
 
 } // namespace
@@ -400,7 +396,7 @@ void CellEditing::SetRowNumber(int row, const QString& numberText) {
   if (row == FDoc.CurRow() && FDoc.TypedLen() > 0)
     FDoc.ClearTyping();
   const int cmd = row < FDoc.RowCount() ? FDoc.Rec(row).Cmd : 0;
-  const bool keep = cmd >= cmdAdd && cmd <= cmdDivNum && !FDoc.Label(row).isEmpty();
+  const bool keep = cmd != cmdOpen && (IsWaitingOperator(cmd) || IsNumberRow(cmd)) && !FDoc.Label(row).isEmpty();
   FDoc.SetRowFromText(keep ? FDoc.Label(row) : labels::Open, numberText, row);
 }
 
@@ -492,20 +488,8 @@ void CellEditing::ActIns() {
     const int last = FDoc.LastRow(c);
     if (last < box.Top)
       continue;
-    // From the bottom, so that no row is overwritten before it has moved.
-    if (c == 2) {
-      for (int i = last; i >= box.Top; --i)
-        FDoc.CopyCalcRow(i, i + h);
-      for (int i = box.Top; i <= box.Bottom; ++i)
-        FDoc.ClearCalcRow(i);
-      FDoc.MoveAnswerMarks(box.Top, h);
-      calcMoved = true;
-    } else {
-      for (int i = last; i >= box.Top; --i)
-        FDoc.SetMemoCell(c, i + h, FDoc.MemoCell(c, i));
-      for (int i = box.Top; i <= box.Bottom; ++i)
-        FDoc.SetMemoCell(c, i, QString());
-    }
+    FDoc.MoveCells(c, box.Top, last, h);
+    calcMoved = calcMoved || c == 2;
     FDoc.FindLastRow(c, last + h);
   }
   if (calcMoved)
@@ -526,30 +510,11 @@ void CellEditing::ActDelRow() {
     const int last = FDoc.LastRow(c);
     if (last < box.Top)
       continue;
-    if (c == 2) {
+    if (c == 2)
       FDoc.CommitTyping();
-      if (box.Bottom < last) {
-        for (int i = box.Top; i <= last - h; ++i)
-          FDoc.CopyCalcRow(i + h, i);
-        for (int i = last - h + 1; i <= last; ++i)
-          FDoc.ClearCalcRow(i);
-        // Answers the cleared cells changed move up with their rows.
-        FDoc.MoveAnswerMarks(box.Top + h, -h);
-      } else {
-        for (int i = box.Top; i <= last; ++i)
-          FDoc.ClearCalcRow(i);
-      }
-    } else {
-      if (box.Bottom < last) {
-        for (int i = box.Top; i <= last - h; ++i)
-          FDoc.SetMemoCell(c, i, FDoc.MemoCell(c, i + h));
-        for (int i = last - h + 1; i <= last; ++i)
-          FDoc.SetMemoCell(c, i, QString());
-      } else {
-        for (int i = box.Top; i <= last; ++i)
-          FDoc.SetMemoCell(c, i, QString());
-      }
-    }
+    // The rows below the box move up over it (answers the cleared cells
+    // changed move up with their rows); with nothing below, the box empties.
+    FDoc.MoveCells(c, box.Top + h, last, -h);
     FDoc.FindLastRow(c, last);
     if (c == 2)
       FDoc.Recalc();

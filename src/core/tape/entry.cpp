@@ -86,7 +86,7 @@ long double TapeDocument::TypedValue() const {
 
 void TapeDocument::FinishTyping() {
   TCalcRow& rec = FRows.Rec(FCurRow);
-  rec.Cmd += 10;
+  rec.Cmd = NumberRowOf(rec.Cmd);
   rec.Value = TypedValue();
   ClearTyping();
   ShowRowValue(FCurRow);
@@ -115,7 +115,7 @@ void TapeDocument::ReopenNumber() {
   FTyped = ShortNumber(rec.Value, 9);
   FTypedPoint = FTyped.contains(u'.');
   FTypedLen = static_cast<int>(FTyped.size());
-  rec.Cmd -= 10;
+  rec.Cmd = OperatorOfNumberRow(rec.Cmd);
   rec.TextLen = 0;
   rec.IntLen = 0;
   SetDocState(TDocState::dsChanged);
@@ -126,7 +126,7 @@ void TapeDocument::EnterDigit(QChar c) {
   if (FCellMode != TCellMode::cmCalcCell)
     return;
   TCalcRow& rec = FRows.Rec(FCurRow);
-  if (rec.Cmd > cmdDivNum) {
+  if (IsPastNumberRow(rec.Cmd)) {
     FMessages.ShowMsg({TMsgKind::mkInformation, texts::DigitNotTyped, texts::kHelpDigitNotTyped,
                        mbOK | mbHelp});
     return;
@@ -144,7 +144,7 @@ void TapeDocument::EnterDigit(QChar c) {
     SetDocState(TDocState::dsChanged);
     return;
   }
-  if (rec.Cmd >= cmdStartNum && rec.Cmd <= cmdDivNum) {
+  if (IsNumberRow(rec.Cmd)) {
     ReopenNumber();
     if (point && FTypedPoint)
       return;
@@ -164,10 +164,10 @@ void TapeDocument::EnterDigit(QChar c) {
 }
 
 void TapeDocument::EnterZeros(const QString& zeros) {
-  if (FCellMode != TCellMode::cmCalcCell || FRows.Rec(FCurRow).Cmd > cmdDivNum || FTyped == u"0")
+  if (FCellMode != TCellMode::cmCalcCell || IsPastNumberRow(FRows.Rec(FCurRow).Cmd) || FTyped == u"0")
     return;
   const int cmd = FRows.Rec(FCurRow).Cmd;
-  if (cmd >= cmdStartNum && cmd <= cmdDivNum)
+  if (IsNumberRow(cmd))
     ReopenNumber();
   if (FTypedLen == 0) {
     EnterDigit(u'0');
@@ -197,7 +197,7 @@ void TapeDocument::EnterPercent() {
   if (FTypedLen == 0)
     return;
   const QString t = RoundTyped(FTyped, 4);
-  const int code = FRows.Rec(FCurRow).Cmd + 40;
+  const int code = PercentRowOf(FRows.Rec(FCurRow).Cmd);
   ClearTyping();
   PutCommandAndCalc(code, FRows.Label(FCurRow) + t + u'%');
 }
@@ -217,7 +217,7 @@ bool TapeDocument::PutCommand(int code, const QString& label) {
     return false;
   // MW and MC set M for the rows below: an operator put in their place changes
   // those rows at once (a command that gives an answer recalculates anyway).
-  const bool memoryReplaced = (rec.Cmd == cmdMemWrite || rec.Cmd == cmdMemClear) && code <= cmdDiv;
+  const bool memoryReplaced = (rec.Cmd == cmdMemWrite || rec.Cmd == cmdMemClear) && IsWaitingOperator(code);
   FRows.SetLabel(FCurRow, label);
   rec.Cmd = code;
   rec.Failed = false;
@@ -244,7 +244,7 @@ void TapeDocument::MemoryRecall() {
   if (FCellMode != TCellMode::cmCalcCell)
     return;
   const int cmd = FRows.Rec(FCurRow).Cmd;
-  if (FTypedLen > 0 || cmd > cmdDiv) {
+  if (FTypedLen > 0 || IsPastWaitingOperator(cmd)) {
     FMessages.ShowMsg({TMsgKind::mkInformation, texts::RecallNeedsEmpty, texts::kHelpRecall,
                        mbOK | mbHelp});
     return;
@@ -252,7 +252,7 @@ void TapeDocument::MemoryRecall() {
   if (cmd == cmdOpen)
     PutCommandAndCalc(cmdMemRecall, labels::MemRecall);
   else
-    PutCommandAndCalc(cmd + 30, FRows.Label(FCurRow) + QStringLiteral("MR"));
+    PutCommandAndCalc(MemoryRecallOf(cmd), FRows.Label(FCurRow) + QStringLiteral("MR"));
 }
 
 void TapeDocument::MMKey(int tag) {
@@ -264,7 +264,7 @@ void TapeDocument::MMKey(int tag) {
   case cmdMemAdd: PutCommandAndCalc(cmdMemAdd, labels::MemAdd); break;
   case cmdMemSub: PutCommandAndCalc(cmdMemSub, labels::MemSub); break;
   case cmdMemRecall: MemoryRecall(); break;
-  case 40: EnterPercent(); break;
+  case cmdPct: EnterPercent(); break;
   case 100: EnterZeros(QStringLiteral("00")); break;
   case 1000: EnterZeros(QStringLiteral("000")); break;
   default: break;
@@ -289,12 +289,12 @@ void TapeDocument::SignChange() {
   const TCalcRow& rec = FRows.Rec(FCurRow);
   if (FTypedLen == 0 && rec.TextLen == 0)
     return;
-  if (rec.Cmd >= cmdEqual) {
+  if (IsCommandFromEqual(rec.Cmd)) {
     FMessages.ShowMsg({TMsgKind::mkInformation, texts::SignNotTyped, texts::kHelpSignNotTyped,
                        mbOK | mbHelp});
     return;
   }
-  if (rec.Cmd >= cmdStartNum && rec.Cmd <= cmdDivNum)
+  if (IsNumberRow(rec.Cmd))
     ReopenNumber();
   if (FTyped == u"0")
     return;
@@ -315,15 +315,15 @@ void TapeDocument::SignChange() {
 
 bool TapeDocument::Bsp() {
   const int cmd = FRows.Rec(FCurRow).Cmd;
-  if (cmd >= cmdStartNum && cmd <= cmdDivNum) {
+  if (IsNumberRow(cmd)) {
     ReopenNumber();
     BackspaceTyping();
     SetDocState(TDocState::dsChanged);
     return false;
   }
-  if (cmd >= cmdOpen && cmd <= cmdDiv)
+  if (IsWaitingOperator(cmd))
     return !BackspaceTyping();
-  return cmd >= cmdEqual && cmd <= cmdSubPct;
+  return IsAnswerRow(cmd) || IsMemoryRecall(cmd) || IsPercentRow(cmd);
 }
 
 bool TapeDocument::BackspaceTyping() {

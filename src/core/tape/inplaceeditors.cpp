@@ -17,18 +17,13 @@ const QString kMR = QStringLiteral("MR");
 // label and at least four blanks come first.
 constexpr int kNumberFrom = 5;
 
-bool InRange(int v, int lo, int hi) {
-  return v >= lo && v <= hi;
-}
-
 // Rows whose number part the number editor can change.
 bool HasEditableNumber(int cmd) {
-  return InRange(cmd, 10, 14) || InRange(cmd, 30, 42);
+  return IsNumberRow(cmd) || IsMemoryRecall(cmd) || IsPercentRow(cmd);
 }
 
 bool HasPickerItems(int cmd) {
-  return InRange(cmd, 0, 4) || InRange(cmd, 10, 14) || InRange(cmd, 20, 29) ||
-         InRange(cmd, 30, 34) || InRange(cmd, 40, 42);
+  return IsKnownCode(cmd);
 }
 
 QStringList AllCommandItems() {
@@ -38,14 +33,14 @@ QStringList AllCommandItems() {
 }
 
 QStringList PickerItemsFor(int cmd, const QString& label) {
-  if (InRange(cmd, 0, 4) || InRange(cmd, 20, 29))
+  if (IsWaitingOperator(cmd) || IsAnswerRow(cmd))
     return AllCommandItems();
-  if (InRange(cmd, 10, 14))
+  if (IsNumberRow(cmd))
     return {labels::Open, labels::Add, labels::Sub, labels::Mul, labels::Div};
-  if (InRange(cmd, 30, 34))
+  if (IsMemoryRecall(cmd))
     return {labels::MemRecall, labels::Add + kMR, labels::Sub + kMR, labels::Mul + kMR,
             labels::Div + kMR};
-  if (InRange(cmd, 40, 42)) {
+  if (IsPercentRow(cmd)) {
     // Only "＋" and "－" take a percentage.
     const QString rest = label.mid(1);
     return {labels::Open + rest, labels::Add + rest, labels::Sub + rest};
@@ -84,7 +79,7 @@ TEditorKind InplaceEditors::OpenAt(int mouseX, int col0Width, int col1Width, int
 
   const int cmd = FDoc.Rec(row).Cmd;
   TEditorKind kind = TEditorKind::None;
-  if (InRange(cmd, 0, 4) || InRange(cmd, 20, 29))
+  if (IsWaitingOperator(cmd) || IsAnswerRow(cmd))
     kind = TEditorKind::CmdPicker;
   else if (HasEditableNumber(cmd))
     // Left of the number, on the two-column label, the command is meant.
@@ -130,14 +125,14 @@ void InplaceEditors::OpenCmdPicker() {
   const QString& label = FDoc.Label(row);
   FPickerItems = PickerItemsFor(rec.Cmd, label);
   FPickerWidth = rec.LabelWidth < 2 ? 6 : rec.LabelWidth + 4;
-  if (InRange(rec.Cmd, 40, 42)) {
+  if (IsPercentRow(rec.Cmd)) {
     const int restLen = static_cast<int>(label.size()) - 1;
     if (restLen >= 5)
       FPickerWidth = restLen + 3;
   }
   FPickerIndex = label.isEmpty() ? 0 : static_cast<int>(FPickerItems.indexOf(label));
   // The answer shown belongs to the old command; the cell stays empty until one is chosen.
-  if (InRange(rec.Cmd, 20, 29))
+  if (IsAnswerRow(rec.Cmd))
     FDoc.SetCalcCellOverride(row, QString());
   FShown = TEditorKind::CmdPicker;
 }
@@ -185,7 +180,7 @@ void InplaceEditors::LeavePicker(TEditExit exit) {
     const QString p = FPickerIndex >= 0 ? FPickerItems[FPickerIndex] : label;
     bool changed = p != label;
     const int cmd = FDoc.Rec(row).Cmd;
-    const bool plainCommand = InRange(cmd, 0, 4) || InRange(cmd, 20, 29);
+    const bool plainCommand = IsWaitingOperator(cmd) || IsAnswerRow(cmd);
     if (plainCommand && p == labels::Open) {
       // The delete command acts on the calculator cell only outside text entry.
       FDoc.SetDocState(s);
@@ -193,7 +188,7 @@ void InplaceEditors::LeavePicker(TEditExit exit) {
         FDeleteCell();
       // Deleting an empty row changes nothing.
       changed = !label.isEmpty();
-    } else if (InRange(cmd, 20, 29)) {
+    } else if (IsAnswerRow(cmd)) {
       // The old answer means nothing under another command; the engine gives the new one.
       FDoc.SetRowFromText(p, QString(), row);
     } else {
@@ -214,7 +209,7 @@ void InplaceEditors::OpenNumEditor() {
   const int row = FDoc.CurRow();
   const int cmd = FDoc.Rec(row).Cmd;
   int caret = 0;
-  if (InRange(cmd, 10, 14)) {
+  if (IsNumberRow(cmd)) {
     // The number is read back from the cell so that the caret can be put where
     // the user clicked, the thousands separators left out.
     const QString& cell = FEditCellText;

@@ -41,10 +41,14 @@ void TapeDocument::ShowAnswer(int row, int rule, long double& value) {
   const bool answeredBefore = rec.TextLen > 0; // a failed row has a length too
   // Judged on the shown decimal: 99999999999.99999 shows as 100,000,000,000.
   if (FCalcError == ceNone && FitsTheTape(value)) {
-    if (rule <= kRuleCount && FRules[rule].Scale > 0)
+    if (IsRuleIndex(rule) && FRules[rule].Scale > 0)
       value = RoundByRule(rule, value);
+    // The text's lengths follow from the value alone: an answer as it was
+    // (the common case of a walk) keeps them.
+    const bool same = answeredBefore && !failedBefore && valueBefore == value;
     rec.Value = value;
-    ShowRowValue(row);
+    if (!same)
+      ShowRowValue(row);
   } else {
     if (FCalcError == ceNone)
       FCalcError = ceTooWide; // also for a value that is not a number
@@ -102,10 +106,10 @@ void TapeDocument::RecalcTape(bool markAnswers) {
       else
         running /= rec.Value;
       break;
-    case cmdEqual: ShowAnswer(row, 1, running); break;
+    case cmdEqual: ShowAnswer(row, riEqual, running); break;
     case cmdEqualPct:
       running *= 100;
-      ShowAnswer(row, 8, running);
+      ShowAnswer(row, riEqualPct, running);
       break;
     case cmdSqrt:
       if (FCalcError == ceNone) {
@@ -114,18 +118,18 @@ void TapeDocument::RecalcTape(bool markAnswers) {
         else
           FCalcError = ceNegativeRoot;
       }
-      ShowAnswer(row, 9, running);
+      ShowAnswer(row, riSqrt, running);
       break;
     case cmdMemWrite:
-      FMem = FRules[4].Scale > 0 ? RoundByRule(4, previous) : previous;
+      FMem = FRules[riMemWrite].Scale > 0 ? RoundByRule(riMemWrite, previous) : previous;
       break;
     case cmdMemClear: FMem = 0; break;
     case cmdMemAdd:
-      ShowAnswer(row, 2, running);
+      ShowAnswer(row, riMemAdd, running);
       FMem += running;
       break;
     case cmdMemSub:
-      ShowAnswer(row, 3, running);
+      ShowAnswer(row, riMemSub, running);
       FMem -= running;
       break;
     case cmdMemRecall:
@@ -153,17 +157,17 @@ void TapeDocument::RecalcTape(bool markAnswers) {
       ShowAnswer(row, kNoRule, m);
       break;
     }
-    case cmdPct: running = PercentAmount(row, 7, running); break;
-    case cmdAddPct: running += PercentAmount(row, 5, running); break;
-    case cmdSubPct: running -= PercentAmount(row, 6, running); break;
+    case cmdPct: running = PercentAmount(row, riPct, running); break;
+    case cmdAddPct: running += PercentAmount(row, riAddPct, running); break;
+    case cmdSubPct: running -= PercentAmount(row, riSubPct, running); break;
     default: break;
     }
-    if (cmd >= cmdMemWrite && cmd <= cmdDivMem)
+    if (UsesMemory(cmd))
       FMemUsed = true;
     previous = rec.Value;
     // A number too large to show (only a file or the clipboard brings one) is
     // the error a too large answer is; it is reported at the next answer.
-    if (cmd >= cmdStartNum && cmd <= cmdDivNum && !FitsTheTape(previous) && FCalcError == ceNone)
+    if (IsNumberRow(cmd) && !FitsTheTape(previous) && FCalcError == ceNone)
       FCalcError = ceTooWide;
     if (!(std::fabs(running) <= kRunningLimit)) {
       running = kErrorSentinel;

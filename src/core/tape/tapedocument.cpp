@@ -2,7 +2,6 @@
 
 #include "core/decimal/decimalsettings.h"
 #include "core/decimal/showndecimal.h"
-#include "core/platform/hugepages.h"
 #include "core/tape/tapenumber.h"
 #include "core/tape/tapetexts.h"
 
@@ -15,25 +14,6 @@
 namespace quorvin {
 
 namespace {
-
-// Labels that many rows carry share one string.
-const QString& SharedLabel(const QString& label) {
-  static const QString* const kShort[] = {&labels::Open, &labels::Add,   &labels::Sub,
-                                          &labels::Mul,  &labels::Div,   &labels::Equal,
-                                          &labels::Sqrt};
-  static const QString* const kLong[] = {&labels::EqualPct, &labels::MemWrite, &labels::MemClear,
-                                         &labels::MemAdd,   &labels::MemSub,   &labels::MemRecall};
-  if (label.size() == 1) {
-    for (const QString* s : kShort)
-      if (s->at(0) == label.at(0))
-        return *s;
-  } else if (label.size() <= 4) {
-    for (const QString* s : kLong)
-      if (*s == label)
-        return *s;
-  }
-  return label;
-}
 
 // out += text, sharing text when out is still null: a cell that shows only
 // its label or memo copies nothing.
@@ -55,67 +35,6 @@ const QString& OperatorLabel(int op) {
   static const QString* const kOps[] = {&labels::Open, &labels::Add, &labels::Sub, &labels::Mul,
                                         &labels::Div};
   return *kOps[std::clamp(op, 0, 4)];
-}
-
-// ---- TRowList ---------------------------------------------------------------
-
-void TRowList::SetLabel(int row, const QString& label) { FLabels[row] = SharedLabel(label); }
-
-void TRowList::Reserve(int count) {
-  FRecs.reserve(count);
-  FLabels.reserve(count);
-  AdviseHugePages(FRecs.data(), FRecs.capacity() * sizeof(TCalcRow));
-  AdviseHugePages(FLabels.data(), FLabels.capacity() * sizeof(QString));
-}
-
-void TRowList::Resize(int count) {
-  FRecs.resize(count);
-  FLabels.resize(count);
-}
-
-// ---- TMemoColumn ------------------------------------------------------------
-
-const QString& TMemoColumn::Empty() {
-  return EmptyString();
-}
-
-void TMemoColumn::Set(int row, QString text) {
-  quint32& slot = FSlots[row];
-  if (text.isEmpty()) {
-    if (slot) {
-      FTexts[slot - 1] = QString();
-      FFree.push_back(slot - 1);
-      slot = 0;
-    }
-    return;
-  }
-  if (!slot) {
-    if (FFree.empty()) {
-      FTexts.emplace_back();
-      slot = quint32(FTexts.size());
-    } else {
-      slot = FFree.back() + 1;
-      FFree.pop_back();
-    }
-  }
-  FTexts[slot - 1] = std::move(text);
-}
-
-void TMemoColumn::Resize(int count) {
-  // Rows taken off give their memos back.
-  for (size_t row = size_t(std::max(count, 0)); row < FSlots.size(); ++row)
-    if (FSlots[row])
-      Set(int(row), QString());
-  FSlots.resize(size_t(std::max(count, 0)));
-  if (FFree.size() == FTexts.size()) {
-    FTexts.clear();
-    FFree.clear();
-  }
-}
-
-void TMemoColumn::Reserve(int count) {
-  FSlots.reserve(size_t(std::max(count, 0)));
-  AdviseHugePages(FSlots.data(), FSlots.capacity() * sizeof(quint32));
 }
 
 // ---- TapeDocument -----------------------------------------------------------
@@ -263,48 +182,10 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
   }
   FRows.SetLabel(row, label);
   TCalcRow& rec = FRows.Rec(row);
-  rec.LabelWidth = 2;
+  const TRowLabel read = ReadRowLabel(label, !number.isEmpty(), rec.Cmd);
+  rec.Cmd = read.Cmd;
+  rec.LabelWidth = read.LabelWidth;
   rec.Failed = false;
-  const QChar first = label.at(0);
-  if (first == labels::Open.at(0))
-    rec.Cmd = cmdOpen;
-  else if (first == labels::Add.at(0))
-    rec.Cmd = cmdAdd;
-  else if (first == labels::Sub.at(0))
-    rec.Cmd = cmdSub;
-  else if (first == labels::Mul.at(0))
-    rec.Cmd = cmdMul;
-  else if (first == labels::Div.at(0))
-    rec.Cmd = cmdDiv;
-  else if (first == labels::Equal.at(0))
-    rec.Cmd = cmdEqual;
-  else if (first == labels::Sqrt.at(0))
-    rec.Cmd = cmdSqrt;
-
-  const qsizetype pct = label.indexOf(u'%');
-  if (pct >= 0) {
-    if (pct == 2 && label.startsWith(u'=')) {
-      rec.Cmd = cmdEqualPct;
-      rec.LabelWidth = 4;
-    } else {
-      rec.Cmd += 40;
-      rec.LabelWidth = static_cast<int>(label.size()) + 1;
-    }
-  } else if (label.size() == 1) {
-    if (!number.isEmpty() && rec.Cmd <= cmdDiv)
-      rec.Cmd += 10;
-  } else if (label.size() == 2) {
-    switch (label.at(1).unicode()) {
-    case u'+': rec.Cmd = cmdMemAdd; break;
-    case u'-': rec.Cmd = cmdMemSub; break;
-    case u'C': rec.Cmd = cmdMemClear; break;
-    case u'W': rec.Cmd = cmdMemWrite; break;
-    default: break;
-    }
-  } else if (label.size() == 3) {
-    rec.Cmd += 30;
-    rec.LabelWidth = 4;
-  }
 
   // A number given to a command that carries none (an operator still waiting,
   // MW, MC, a label the codes do not know) is not kept: the file would drop it
@@ -319,8 +200,17 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
     // The row holds the number it shows, the one a save writes: digits past
     // the ninth decimal or the fifteenth significant one would otherwise count
     // in the answers until the first save and no more after it.
-    rec.Value = ShownValue(v);
-    ShowRowValue(row);
+    // One shown decimal gives both the value and the text's lengths.
+    TShownDecimal shown;
+    if (ShownDecimal(v, shown)) {
+      rec.Value = ValueOfShown(shown);
+      const TNumberLengths lengths = TapeNumberLengths(shown);
+      rec.TextLen = static_cast<qint8>(lengths.Text);
+      rec.IntLen = static_cast<qint8>(lengths.Int);
+    } else {
+      rec.Value = v;
+      ShowRowValue(row);
+    }
   } else {
     rec.Value = 0;
     rec.TextLen = 0;
@@ -334,7 +224,7 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
   if (!FFilling) {
     // The next walk does not count this row's answer as changed. (EnsureRows
     // may have moved the rows: rec is not used past it.)
-    if (FRows.Rec(row).Cmd >= cmdEqual) {
+    if (IsCommandFromEqual(FRows.Rec(row).Cmd)) {
       FWrittenFirst = std::min(FWrittenFirst, row);
       FWrittenLast = std::max(FWrittenLast, row);
     }
@@ -355,23 +245,15 @@ void TapeDocument::GetRowText(int row, QString& label, QString& number) const {
 
 void TapeDocument::ShowRowValue(int row) {
   TCalcRow& rec = FRows.Rec(row);
-  char buf[kNumberBufSize];
-  const int len = FormatTapeNumber(buf, TNumberStyle::WithSeparators, rec.Value);
-  const char* point = static_cast<const char*>(std::memchr(buf, '.', len));
-  rec.TextLen = len;
-  rec.IntLen = point ? static_cast<int>(point - buf) : len;
+  const TNumberLengths lengths = TapeNumberLengths(rec.Value);
+  rec.TextLen = static_cast<qint8>(lengths.Text);
+  rec.IntLen = static_cast<qint8>(lengths.Int);
   rec.Failed = false;
 }
 
 void TapeDocument::SetLabelWidth() {
   TCalcRow& rec = FRows.Rec(FCurRow);
-  const int cmd = rec.Cmd;
-  if (cmd == cmdEqualPct || (cmd >= cmdMemRecall && cmd <= cmdDivMem))
-    rec.LabelWidth = 4;
-  else if (cmd >= cmdPct && cmd <= cmdSubPct)
-    rec.LabelWidth = static_cast<int>(FRows.Label(FCurRow).size()) + 1;
-  else
-    rec.LabelWidth = 2;
+  rec.LabelWidth = ReadRowLabel(FRows.Label(FCurRow), false, rec.Cmd).LabelWidth;
 }
 
 void TapeDocument::EnsureRows(int row) {
@@ -444,6 +326,17 @@ void TapeDocument::CopyCalcRow(int from, int to) {
   FRows.Rec(to) = FRows.Rec(from);
   FRows.SetLabel(to, FRows.Label(from));
   emit cellsChanged(to, to);
+}
+
+void TapeDocument::MoveCells(int col, int from, int last, int by) {
+  if (by == 0)
+    return;
+  FCells.MoveCells(col, from, last, by);
+  if (col == 2 && from <= last)
+    MoveAnswerMarks(from, by);
+  const int first = by > 0 ? from : from + by;
+  const int lastChanged = by > 0 ? std::max(last + by, from + by - 1) : last;
+  emit cellsChanged(std::max(first, 1), lastChanged);
 }
 
 void TapeDocument::ResetDocument() {

@@ -14,6 +14,7 @@
 #include "core/decimal/roundrule.h"
 #include "core/platform/docfile.h"
 #include "core/platform/messages.h"
+#include "core/tape/tapecells.h"
 #include "core/tape/tapecommands.h"
 #include "core/tape/tapeselection.h"
 
@@ -30,55 +31,6 @@ namespace quorvin {
 
 class DecimalSettings;
 class InstanceLauncher;
-
-struct TCalcRow {
-  qint32 Cmd = 0;
-  qint32 LabelWidth = 0;
-  long double Value = 0;
-  qint32 TextLen = 0;
-  qint32 IntLen = 0;
-  // The answer failed: the cell shows the label, 17 spaces and "?", the file
-  // gets "0", and Value holds the error sentinel. This flag, not the value,
-  // marks the failure: 10^11 is also an ordinary (too large) number.
-  bool Failed = false;
-};
-
-// The row list: one entry per grid row, index = grid row; entry 0 is the header.
-class TRowList {
-public:
-  int Count() const { return static_cast<int>(FRecs.size()); }
-  const QString& Label(int row) const { return FLabels[row]; }
-  const TCalcRow& Rec(int row) const { return FRecs[row]; }
-  TCalcRow& Rec(int row) { return FRecs[row]; }
-  void SetLabel(int row, const QString& label);
-  void Resize(int count);
-  void Reserve(int count);
-
-private:
-  std::vector<TCalcRow> FRecs;
-  std::vector<QString> FLabels;
-};
-
-// The memo cells of one column, index = grid row. Most rows have none: a row
-// costs one index, and only a memo that is there holds a string.
-class TMemoColumn {
-public:
-  // Empty for a row without a memo. The reference lasts until the next Set.
-  const QString& operator[](int row) const {
-    const quint32 slot = FSlots[row];
-    return slot ? FTexts[slot - 1] : Empty();
-  }
-  // Taken by value: text may be another cell's reference.
-  void Set(int row, QString text);
-  void Resize(int count);
-  void Reserve(int count);
-
-private:
-  static const QString& Empty();
-  std::vector<quint32> FSlots; // 0 = no memo, otherwise 1 + index into FTexts
-  std::vector<QString> FTexts; // the memos; freed entries are null
-  std::vector<quint32> FFree;  // free entries of FTexts
-};
 
 // The text of a memo cell (column 1 or 3) that an open editor holds and the
 // tape does not have yet.
@@ -122,6 +74,10 @@ public:
   void ClearCalcRow(int row);
   void ClearAll();
   void CopyCalcRow(int from, int to);
+  // Moves the cells of column col in rows from..last by `by` rows and empties
+  // the rows they leave (see TapeCells::MoveCells); calculator rows take their
+  // answer marks along. Keeping FLastRow up to date is the caller's business.
+  void MoveCells(int col, int from, int last, int by);
   void ResetDocument();
 
   // ---- Current cell and view geometry -------------------------------------
@@ -337,9 +293,10 @@ private:
   InstanceLauncher* FLauncher = nullptr;
 
   TapeSelection FSel{*this, FMessages};
-  TRowList FRows;
-  TMemoColumn FLeft;  // memo cells of column 1
-  TMemoColumn FRight; // memo cells of column 3
+  TapeCells FCells;
+  TRowList& FRows = FCells.Rows;
+  TMemoColumn& FLeft = FCells.Left;   // memo cells of column 1
+  TMemoColumn& FRight = FCells.Right; // memo cells of column 3
   QStringList FMemoLines;
 
   std::array<int, 3> FLastRow{0, 0, 0};

@@ -3,6 +3,7 @@
 #include "core/decimal/showndecimal.h"
 #include "core/tape/tapecommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -129,6 +130,28 @@ int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value) {
   const bool zero = intLen == 1 && intPart[0] == '0' && fracLen == 0;
   return Compose(buf, negative && !zero, intPart, intLen, frac, fracLen,
                  style == TNumberStyle::WithSeparators);
+}
+
+TNumberLengths TapeNumberLengths(const TShownDecimal& shown) {
+  int digits = 1;
+  while (digits < 20 && shown.Digits >= kPow10U[digits])
+    ++digits;
+  const int intDigits = std::max(digits, shown.Decimals + 1) - shown.Decimals;
+  const bool zero = shown.Digits == 0 && shown.Decimals == 0;
+  TNumberLengths out;
+  out.Int = (shown.Negative && !zero ? 1 : 0) + intDigits + (intDigits - 1) / 3;
+  out.Text = out.Int + (shown.Decimals > 0 ? shown.Decimals + 1 : 0);
+  return out;
+}
+
+TNumberLengths TapeNumberLengths(long double value) {
+  TShownDecimal shown;
+  if (std::isfinite(value) && ShownDecimal(value, shown))
+    return TapeNumberLengths(shown);
+  char buf[kNumberBufSize];
+  const int len = FormatTapeNumber(buf, TNumberStyle::WithSeparators, value);
+  const char* point = static_cast<const char*>(std::memchr(buf, '.', len));
+  return {len, point ? static_cast<int>(point - buf) : len};
 }
 
 QString FormatTapeNumber(TNumberStyle style, long double value) {
@@ -261,8 +284,7 @@ bool FitsTheTapeNearTheLimit(long double value) {
   if (!(std::fabs(value) < kTapeNumberLimit))
     return false; // also for values that are not numbers
   TShownDecimal shown;
-  return ShownDecimal(value, shown) &&
-         shown.Digits < 100000000000ULL * kPow10U[shown.Decimals];
+  return ShownDecimal(value, shown) && shown.Digits < 100000000000ULL * kPow10U[shown.Decimals];
 }
 
 bool CheckNumberText(QString& text, const QString& fallback) {

@@ -11,12 +11,23 @@
 
 namespace quorvin {
 
+struct TShownDecimal;
+
 enum class TNumberStyle { WithSeparators, Plain };
 
 // Writes the text into buf (at least kNumberBufSize bytes), returns its length.
 inline constexpr int kNumberBufSize = 64;
 int FormatTapeNumber(char* buf, TNumberStyle style, long double value);
 QString FormatTapeNumber(TNumberStyle style, long double value);
+// The length of FormatTapeNumber(WithSeparators, value) and of its part before
+// the point (sign included), worked out without writing the text.
+struct TNumberLengths {
+  int Text = 0;
+  int Int = 0;
+};
+TNumberLengths TapeNumberLengths(long double value);
+// The same for the decimal the tape shows for a value (see ShownDecimal).
+TNumberLengths TapeNumberLengths(const TShownDecimal& shown);
 // The same text through the C library's exact decimal conversion only; the
 // one above falls back to it from 2^63 on (and near ties, through ShownDecimal).
 int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value);

@@ -178,7 +178,7 @@ bool FindReplace::ReplaceNumber(int row) {
   const TCalcRow& rec = FDoc.Rec(row);
   QString label;
   QString number;
-  if (rec.Cmd >= cmdStartNum && rec.Cmd <= cmdDivNum) {
+  if (IsNumberRow(rec.Cmd)) {
     QString text = FormatTapeNumber(TNumberStyle::WithSeparators, rec.Value);
     if (!ReplaceFirst(text, FSearchText, FReplaceText))
       return false;
@@ -190,7 +190,7 @@ bool FindReplace::ReplaceNumber(int row) {
       return false;
     label = FDoc.Label(row);
     number = text;
-  } else if (rec.Cmd >= cmdPct && rec.Cmd <= cmdSubPct) {
+  } else if (IsPercentRow(rec.Cmd)) {
     const QString old = FDoc.Label(row);
     QString edited = old;
     if (!ReplaceFirst(edited, FSearchText, FReplaceText))

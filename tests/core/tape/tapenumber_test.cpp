@@ -1,5 +1,6 @@
 #include "core/tape/tapenumber.h"
 
+#include "core/decimal/showndecimal.h"
 #include "core/tape/tapecommands.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace quorvin {
 namespace {
@@ -47,8 +50,7 @@ TEST(FormatTapeNumber, WritesFifteenDigitsAndCutsAfterNineDecimals) {
       {"fifteen digits", 999999999999999.0L, TNumberStyle::WithSeparators, "999,999,999,999,999"},
       {"sixteenth digit rounds", 1234567890123456.0L, TNumberStyle::Plain, "1234567890123460"},
       {"binary noise disappears", 0.1L + 0.2L, TNumberStyle::Plain, "0.3"},
-      {"square root of two", 1.4142135623730950488L, TNumberStyle::WithSeparators,
-       "1.414213562"},
+      {"square root of two", 1.4142135623730950488L, TNumberStyle::WithSeparators, "1.414213562"},
       {"negative million", -1234567.125L, TNumberStyle::WithSeparators, "-1,234,567.125"},
   };
   for (const auto& c : cases)
@@ -75,8 +77,43 @@ TEST(FormatTapeNumber, FastPathAgreesWithTheExactConversion) {
     for (TNumberStyle style : {TNumberStyle::Plain, TNumberStyle::WithSeparators}) {
       const int n = FormatTapeNumber(fast, style, v);
       const int m = FormatTapeNumberExact(exact, style, v);
-      ASSERT_EQ(std::string(fast, n), std::string(exact, m))
-          << "value " << static_cast<double>(v);
+      ASSERT_EQ(std::string(fast, n), std::string(exact, m)) << "value " << static_cast<double>(v);
+    }
+  }
+}
+
+// A cell is laid out from the lengths alone: they must be those of the text
+// FormatTapeNumber writes, and a value read back from its shown decimal keeps them.
+TEST(TapeNumberLengths, AreThoseOfTheWrittenText) {
+  std::mt19937_64 rng(20261216);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<long double> values = {
+      0.0L,   -0.0L,   1.0L,  -1.0L, 999.0L, 1000.0L, -1000.5L,           0.5L,
+      1e-10L, -1e-10L, 1e15L, 1e18L, 1e19L,  -1e30L,  99999999999.99999L, 123456.789L};
+  for (int i = 0; i < 100000; ++i) {
+    const int exponent = static_cast<int>(rng() % 26) - 8;
+    long double v = static_cast<long double>(unit(rng)) * 10.0L;
+    for (int e = 0; e < std::abs(exponent); ++e)
+      v = exponent > 0 ? v * 10 : v / 10;
+    if (i % 5 == 0)
+      v = std::round(v * 100) / 100;
+    values.push_back(rng() & 1 ? -v : v);
+  }
+  values.push_back(std::numeric_limits<long double>::infinity());
+  values.push_back(std::numeric_limits<long double>::quiet_NaN());
+  char buf[kNumberBufSize];
+  for (const long double v : values) {
+    const int len = FormatTapeNumber(buf, TNumberStyle::WithSeparators, v);
+    const std::string text(buf, len);
+    const std::size_t point = text.find('.');
+    const TNumberLengths lengths = TapeNumberLengths(v);
+    ASSERT_EQ(lengths.Text, len) << text;
+    ASSERT_EQ(lengths.Int, point == std::string::npos ? len : static_cast<int>(point)) << text;
+    TShownDecimal shown;
+    if (ShownDecimal(v, shown)) {
+      const TNumberLengths again = TapeNumberLengths(ValueOfShown(shown));
+      ASSERT_EQ(again.Text, lengths.Text) << text;
+      ASSERT_EQ(again.Int, lengths.Int) << text;
     }
   }
 }
@@ -86,12 +123,12 @@ TEST(ReadDecimal, ReadsPlainDecimalsOnly) {
     const char* text;
     bool ok;
     long double value;
-  } cases[] = {{"12", true, 12},     {"-0.5", true, -0.5L}, {" 7 ", true, 7},
-               {"1.", true, 1},      {".5", true, 0.5L},    {"1e3", true, 1000},
-               {"", false, 0},       {"-", false, 0},       {".", false, 0},
-               {"1,000", false, 0},  {"abc", false, 0},     {"inf", false, 0},
-               {"nan", false, 0},    {"0x10", false, 0},    {"1e99999", false, 0},
-               {"１２", false, 0},   {"1e-99999", true, 0}};
+  } cases[] = {{"12", true, 12},    {"-0.5", true, -0.5L}, {" 7 ", true, 7},
+               {"1.", true, 1},     {".5", true, 0.5L},    {"1e3", true, 1000},
+               {"", false, 0},      {"-", false, 0},       {".", false, 0},
+               {"1,000", false, 0}, {"abc", false, 0},     {"inf", false, 0},
+               {"nan", false, 0},   {"0x10", false, 0},    {"1e99999", false, 0},
+               {"１２", false, 0},  {"1e-99999", true, 0}};
   for (const auto& c : cases) {
     long double v = -99;
     EXPECT_EQ(ReadDecimal(QString::fromUtf8(c.text), v), c.ok) << c.text;
