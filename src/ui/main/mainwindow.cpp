@@ -424,9 +424,9 @@ void MainWindow::BuildActions() {
        }},
       {"ActMojiL", [this] { StepTapeFont(true); }},
       {"ActMojiS", [this] { StepTapeFont(false); }},
-      {"ActSiyoMoji", [this] { FSettings->Execute(SettingsDialog::Sheet1); }},
-      {"ActBtns", [this] { FSettings->Execute(SettingsDialog::Sheet2); }},
-      {"ActShosu", [this] { FSettings->Execute(SettingsDialog::Sheet0); }},
+      {"ActSiyoMoji", [this] { FSettings->Execute(SettingsDialog::FontsPage); }},
+      {"ActBtns", [this] { FSettings->Execute(SettingsDialog::ButtonsPage); }},
+      {"ActShosu", [this] { FSettings->Execute(SettingsDialog::DecimalsPage); }},
       {"ActSettei", [this] { FSettings->Execute(SettingsDialog::LastPage); }},
       {"ActVer", [this] { FAbout->exec(); }},
       {"ActKeys", [this] { FKeypad->ShowKeypad(); }},
@@ -650,7 +650,7 @@ void MainWindow::BuildStatusBar() {
   // Only the picture opens the decimal page; the panel's text does nothing.
   decimalIcon->setFixedSize(22, 20);
   connect(decimalIcon, &QToolButton::clicked, this,
-          [this] { FSettings->Execute(SettingsDialog::Sheet0); });
+          [this] { FSettings->Execute(SettingsDialog::DecimalsPage); });
   decimalLayout->addWidget(decimalIcon);
   for (int p = 1; p <= 4; ++p) {
     FPanels[p] = new QLabel(p == 4 ? decimalPanel : statusBar());

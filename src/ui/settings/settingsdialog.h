@@ -82,7 +82,7 @@ class SettingsDialog : public QDialog {
   Q_OBJECT
 
 public:
-  enum TPage { Sheet0 = 0, Sheet1 = 1, Sheet2 = 2, Sheet3 = 3, LastPage = -1 };
+  enum TPage { DecimalsPage = 0, FontsPage = 1, ButtonsPage = 2, OptionsPage = 3, LastPage = -1 };
 
   SettingsDialog(DecimalSettings& decimal, InputDialog& input, TSettingsParts parts);
   ~SettingsDialog() override;

@@ -124,10 +124,10 @@ private slots:
   void f1InTheSettingsDialogOpensItsPage_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("context");
-    QTest::newRow("小数の処理") << int(SettingsDialog::Sheet0) << 410;
-    QTest::newRow("使用文字") << int(SettingsDialog::Sheet1) << 475;
-    QTest::newRow("ツールバーのカスタマイズ") << int(SettingsDialog::Sheet2) << 480;
-    QTest::newRow("省操作") << int(SettingsDialog::Sheet3) << 500;
+    QTest::newRow("小数の処理") << int(SettingsDialog::DecimalsPage) << 410;
+    QTest::newRow("使用文字") << int(SettingsDialog::FontsPage) << 475;
+    QTest::newRow("ツールバーのカスタマイズ") << int(SettingsDialog::ButtonsPage) << 480;
+    QTest::newRow("省操作") << int(SettingsDialog::OptionsPage) << 500;
   }
 
   void f1InTheSettingsDialogOpensItsPage() {
@@ -144,7 +144,7 @@ private slots:
   void f1InTheInputDialogOpensThePageThatAsked() {
     bool pressed = false;
     QWidget* input = nullptr;
-    InModal([this] { FWin->Settings()->Execute(SettingsDialog::Sheet0); },
+    InModal([this] { FWin->Settings()->Execute(SettingsDialog::DecimalsPage); },
             [&](QWidget* settings) {
               InModal(
                   [settings] {

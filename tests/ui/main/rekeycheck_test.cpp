@@ -35,7 +35,7 @@ class ReKeyCheckWindowTest : public WindowFixture {
       if (dialog->isVisible())
         dialog->reject();
     });
-    dialog->Execute(SettingsDialog::Sheet3);
+    dialog->Execute(SettingsDialog::OptionsPage);
   }
 
 private slots:

@@ -75,7 +75,7 @@ private slots:
   void roundingSetOnTheDecimalPageRecalculatesTheTapeAndIsKept() {
     QTest::keyClicks(Grid(), "10/3=");
     QCOMPARE(Number(Doc(), 3), QString("3.333333333"));
-    Open(SettingsDialog::Sheet0);
+    Open(SettingsDialog::DecimalsPage);
     DecimalPage& page = Dlg()->DecimalModel();
     QVERIFY(page.SetRuleText(1, kRound2));
     QCOMPARE(page.AnswerImage(), QString("＝ *.?"));
@@ -99,7 +99,7 @@ private slots:
   void cancelLeavesTheSettingThePresetsAndTheFileAlone() {
     const QStringList before = PresetLines();
     QTest::keyClicks(Grid(), "10/3=");
-    Open(SettingsDialog::Sheet0);
+    Open(SettingsDialog::DecimalsPage);
     DecimalPage& page = Dlg()->DecimalModel();
     page.SetRuleText(1, kRound2);
     page.ActRegInpName([](const QString&, const QString&, QString& name) {
@@ -113,13 +113,13 @@ private slots:
     QCOMPARE(Number(Doc(), 3), QString("3.333333333"));
     QCOMPARE(FDecimal->FDecimalCode, QString("000000000"));
     // Shown again, the page shows the setting in force, not what was dropped.
-    Open(SettingsDialog::Sheet0);
+    Open(SettingsDialog::DecimalsPage);
     QCOMPARE(page.RuleText(1), RulePickList().at(0));
     Dlg()->reject();
   }
 
   void thePanelsPictureOpensTheDecimalPage() {
-    Dlg()->Pages()->setCurrentIndex(SettingsDialog::Sheet3);
+    Dlg()->Pages()->setCurrentIndex(SettingsDialog::OptionsPage);
     int shownPage = -1;
     QTimer::singleShot(0, this, [&] {
       shownPage = Dlg()->Pages()->currentIndex();
@@ -128,12 +128,12 @@ private slots:
     auto* icon = FWin->statusBar()->findChild<QToolButton*>(QStringLiteral("StsDecimalIcon"));
     QVERIFY(icon->width() <= 30);
     QTest::mouseClick(icon, Qt::LeftButton);
-    QCOMPARE(shownPage, int(SettingsDialog::Sheet0));
+    QCOMPARE(shownPage, int(SettingsDialog::DecimalsPage));
   }
 
   void theFontPageShowsTheTapeFontAndCancelKeepsIt() {
     SetTapeFont(QStringLiteral("ＭＳ 明朝"), true, 14);
-    Open(SettingsDialog::Sheet1);
+    Open(SettingsDialog::FontsPage);
     QVERIFY(Dlg()->FontButton(3)->isChecked());
     QCOMPARE(Dlg()->FontSizes()->currentItem()->text(), QString("14"));
     for (int i = 0; i < 4; ++i)
@@ -142,7 +142,7 @@ private slots:
     Dlg()->reject();
     QCOMPARE(Grid()->font().family(), QString("ＭＳ 明朝"));
     QVERIFY(Grid()->font().bold());
-    Open(SettingsDialog::Sheet1);
+    Open(SettingsDialog::FontsPage);
     QVERIFY(Dlg()->FontButton(3)->isChecked());
 
     // OK takes the face and the size chosen.
@@ -180,10 +180,10 @@ private slots:
     QFETCH(QStringList, entries);
     // A size the list lacks first, so that the case also shows its entry going.
     SetTapeFont(QStringLiteral("ＭＳ ゴシック"), true, 15);
-    Open(SettingsDialog::Sheet1);
+    Open(SettingsDialog::FontsPage);
     Dlg()->reject();
     SetTapeFont(QStringLiteral("ＭＳ ゴシック"), true, size);
-    Open(SettingsDialog::Sheet1);
+    Open(SettingsDialog::FontsPage);
     QListWidget* sizes = Dlg()->FontSizes();
     QStringList shown;
     for (int i = 0; i < sizes->count(); ++i)
@@ -223,7 +223,7 @@ private slots:
   }
 
   void barMarksFollowTheirBarAndOnlyTheLeftButtonSwitches() {
-    Open(SettingsDialog::Sheet2);
+    Open(SettingsDialog::ButtonsPage);
     QTreeWidget* tree = Dlg()->BarTree();
     QTreeWidgetItem* bar3 = tree->topLevelItem(3);
     Dlg()->ClickBarMark(3, 1, Qt::LeftButton); // hide one button first
@@ -247,7 +247,7 @@ private slots:
   }
 
   void hiddenButtonsNarrowTheirBarAndStayHiddenAfterARestart() {
-    Open(SettingsDialog::Sheet2);
+    Open(SettingsDialog::ButtonsPage);
     Dlg()->ClickBarMark(0, 1, Qt::LeftButton);  // the open-file button
     Dlg()->ClickBarMark(0, 3, Qt::LeftButton);  // the separator before printing
     Dlg()->ClickBarMark(5, -1, Qt::LeftButton); // the whole tool bar
@@ -276,7 +276,7 @@ private slots:
     QVERIFY(FWin->ToolBars()[0]->ItemShown(4));
     QVERIFY(FWin->ToolBars()[5]->isHidden());
     QVERIFY(FWin->statusBar()->isHidden());
-    Open(SettingsDialog::Sheet2);
+    Open(SettingsDialog::ButtonsPage);
     QCOMPARE(Dlg()->BarMark(0, 1), int(bmButtonHidden));
     QCOMPARE(Dlg()->BarMark(5), int(bmBarHidden));
     QCOMPARE(Dlg()->BarMark(5, 0), int(bmButtonShownOff));
@@ -286,7 +286,7 @@ private slots:
 
   void theCloseWarningCanBeSwitchedOff() {
     QTest::keyClicks(Grid(), "5+5");
-    Open(SettingsDialog::Sheet3);
+    Open(SettingsDialog::OptionsPage);
     QVERIFY(Dlg()->OptionBox(2)->isChecked());
     Dlg()->OptionBox(2)->setChecked(false);
     Dlg()->OptionBox(0)->setChecked(true);

@@ -102,7 +102,7 @@ private slots:
   }
 
   void theFontPageShowsTheViewStateAndOkHandsItBack() {
-    FDlg->Pages()->setCurrentIndex(SettingsDialog::Sheet1);
+    FDlg->Pages()->setCurrentIndex(SettingsDialog::FontsPage);
     FDlg->show();
     QVERIFY(FDlg->FontButton(3)->isChecked());
     QCOMPARE(FDlg->FontSizes()->currentItem()->text(), QString("14"));
@@ -117,7 +117,7 @@ private slots:
   void theBarPageWorksOnTheViewState() {
     FView.Bars[2].Shown = false;
     FView.Bars[0].ShownMask = 0b101; // the open button hidden
-    FDlg->Pages()->setCurrentIndex(SettingsDialog::Sheet2);
+    FDlg->Pages()->setCurrentIndex(SettingsDialog::ButtonsPage);
     FDlg->show();
     QCOMPARE(FDlg->BarMark(0, 1), int(bmButtonHidden));
     QCOMPARE(FDlg->BarMark(2), int(bmBarHidden));
@@ -141,7 +141,7 @@ private slots:
 
   void theOptionsPageChangesTheLentOptions() {
     FOptions->WarnOnClose = true;
-    FDlg->Pages()->setCurrentIndex(SettingsDialog::Sheet3);
+    FDlg->Pages()->setCurrentIndex(SettingsDialog::OptionsPage);
     FDlg->show();
     QVERIFY(FDlg->OptionBox(2)->isChecked());
     FDlg->OptionBox(2)->setChecked(false);
@@ -153,7 +153,7 @@ private slots:
   }
 
   void helpGoesToThePortForThePageShown() {
-    FDlg->Pages()->setCurrentIndex(SettingsDialog::Sheet2);
+    FDlg->Pages()->setCurrentIndex(SettingsDialog::ButtonsPage);
     FDlg->show();
     FDlg->findChild<QPushButton*>("HelpBtn")->click();
     QCOMPARE(FHost->Helped, QList<int>{480});
