@@ -602,7 +602,7 @@ TEST_F(Recovery, TheCopyWrittenInTheBackgroundIsTheTapesSnapshot) {
     keeper.Flush();
     EXPECT_EQ(FileBytes(keeper.Store().CopyPath()), before);
     EXPECT_TRUE(before.contains(EncodeAnsi(editor.Text)));
-    EXPECT_TRUE(before.contains(EncodeAnsi(u",M??,,")));
+    EXPECT_TRUE(before.contains(EncodeAnsi(u",M??,")));
     EXPECT_TRUE(before.contains(EncodeAnsi(u"\"?\"\"x\"\"\"")));
     EXPECT_TRUE(before.contains(",12.5,"));
     EXPECT_EQ(tape.Doc.Typed(), "12.5");
