@@ -1,9 +1,12 @@
 // What an emergency copy of a long tape costs the user who keeps typing.
-// The copy is taken in two parts: the tape's bytes on the typing thread
-// (CalcFileSnapshot, the only part that stalls a keystroke) and the file with
-// its flush to disk in the background (RecoveryStore::Write). A third case
-// types digits at the end of the tape while copies are written beside it
-// without pause, the worst the typing path can meet.
+// The copy is taken in two parts: on the typing thread a plain copy of what
+// the file is written from (CalcFileSource, the only part that stalls a
+// keystroke); in the background the file's text and its CP932 bytes
+// (TCalcFileSource::Bytes), then the file with its flush to disk
+// (RecoveryStore::Write). CalcFileSnapshot, both first parts on one thread, is
+// what the typing thread did before. A last case types digits at the end of
+// the tape while copies are made beside it without pause, the worst the
+// typing path can meet.
 #include "bench/tapegen.h"
 
 #include "core/recovery/recoverystore.h"
@@ -45,6 +48,40 @@ void PerCall(benchmark::State& state, int rows) {
 }
 
 // The part on the typing thread.
+void BM_CopyTake(benchmark::State& state) {
+  TCopyCase& c = Case(int(state.range(0)));
+  if (!c.Error.empty()) {
+    state.SkipWithError(c.Error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    TCalcFileSource source = c.Tape.Doc.CalcFileSource();
+    benchmark::DoNotOptimize(source);
+    state.PauseTiming(); // freeing the copy happens on the writer's thread
+    source = TCalcFileSource{};
+    state.ResumeTiming();
+  }
+  PerCall(state, c.Last);
+}
+
+// The file's bytes from the copy, on the writer's thread.
+void BM_CopyBytes(benchmark::State& state) {
+  TCopyCase& c = Case(int(state.range(0)));
+  if (!c.Error.empty()) {
+    state.SkipWithError(c.Error.c_str());
+    return;
+  }
+  const TCalcFileSource source = c.Tape.Doc.CalcFileSource();
+  if (source.Bytes() != c.Tape.Doc.CalcFileSnapshot()) {
+    state.SkipWithError("the copy's bytes differ from the tape's");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(source.Bytes());
+  PerCall(state, c.Last);
+}
+
+// Both on one thread: what the typing thread did before the copy was taken apart.
 void BM_CopySnapshot(benchmark::State& state) {
   TCopyCase& c = Case(int(state.range(0)));
   if (!c.Error.empty()) {
@@ -72,17 +109,17 @@ void BM_CopyWrite(benchmark::State& state) {
 }
 
 // A digit typed and taken back at the end of the tape while another thread
-// writes copies of it without pause.
+// makes copies of it without pause (the file's text, its bytes, the file).
 void BM_KeystrokeWhileCopying(benchmark::State& state) {
   TCopyCase& c = Case(int(state.range(0)));
   QTemporaryDir dir;
   RecoveryStore store(dir.filePath(QStringLiteral("recovery")));
-  const QByteArray bytes = c.Tape.Doc.CalcFileSnapshot();
+  const TCalcFileSource source = c.Tape.Doc.CalcFileSource();
   std::atomic<bool> stop{false};
   std::atomic<int> written{0};
   std::thread writer([&] {
     while (!stop) {
-      store.Write(bytes, TCopyInfo{});
+      store.Write(source.Bytes(), TCopyInfo{});
       ++written;
     }
   });
@@ -97,6 +134,8 @@ void BM_KeystrokeWhileCopying(benchmark::State& state) {
   state.counters["copies"] = double(written.load());
 }
 
+BENCHMARK(BM_CopyTake)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyBytes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopySnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeWhileCopying)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -225,15 +225,17 @@ void RecoveryKeeper::StartWrite() {
   CellEditing::TakePosition(FDoc, position);
   info.PosCode = position.PosCode;
   info.TopRow = position.TopRow;
-  // The bytes are taken here, where the tape cannot change under them; the
-  // file and its flush to disk go on in the background while the user types.
+  // What the copy is made of is taken here, where the tape cannot change under
+  // it: a plain copy of the rows and memos. Writing them out as the file's
+  // text, encoding it and the file with its flush to disk go on in the
+  // background while the user types; the writer never looks at the tape.
   TPendingCell pending;
   const bool editing = FPendingCell && FPendingCell(pending);
-  QByteArray bytes = FDoc.CalcFileSnapshot(editing ? &pending : nullptr);
+  TCalcFileSource source = FDoc.CalcFileSource(editing ? &pending : nullptr);
   const int generation = ++FGeneration;
-  FWriter = std::thread([this, bytes = std::move(bytes), info, generation] {
+  FWriter = std::thread([this, source = std::move(source), info, generation] {
     // A copy that cannot be written leaves the last one; the next change tries again.
-    FStore.Write(bytes, info);
+    FStore.Write(source.Bytes(), info);
     QMetaObject::invokeMethod(
         this,
         [this, generation] {

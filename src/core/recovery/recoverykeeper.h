@@ -1,8 +1,10 @@
 #pragma once
 // Keeps the emergency copy of one tape and brings back the copies of programs
 // that died. Owned by the main window next to its TapeDocument: every change
-// of the tape restarts a short timer, and when it runs out the tape's bytes
-// (CalcFileSnapshot, which leaves the tape as it is) go to the RecoveryStore.
+// of the tape restarts a short timer, and when it runs out a copy of what the
+// file is written from (CalcFileSource, which leaves the tape as it is) is
+// turned into the file's bytes and written to the RecoveryStore on a thread of
+// its own.
 // A tape with nothing unsaved has no copy. At start the copies of dead
 // programs become calculation groups in the trash, as if new calculation had
 // cleared them, so "全体を戻す" puts them back.
@@ -90,7 +92,7 @@ public:
 
 private:
   void Changed();
-  // Takes the tape's bytes and writes them off the typing path.
+  // Takes what the copy is made of and writes it off the typing path.
   void StartWrite();
   void WaitForWriter();
   void WriterDone();

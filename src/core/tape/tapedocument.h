@@ -40,6 +40,24 @@ struct TPendingCell {
   QString Text;
 };
 
+// What the calculation file is written from, held by value: taking it costs a
+// copy of the row list and the memo columns, while the formatting and the
+// encoding (Bytes) may run on another thread as the tape goes on changing.
+struct TCalcFileSource {
+  TRowList Rows;
+  TMemoColumn Left;
+  TMemoColumn Right;
+  QStringList MemoLines;
+  int Last = 0;               // the last row written
+  int TypedRow = 0;           // the row of the number being typed; 0 = none
+  long double TypedValue = 0; // that number as finishing it gives it
+  TPendingCell Pending;       // Col 0: no open memo editor
+  QString PresetName;
+  QString DecimalCode;
+
+  QByteArray Bytes() const;
+};
+
 class TapeDocument : public QObject {
   Q_OBJECT
 
@@ -245,6 +263,8 @@ public:
   // are the ones last worked out; reading the file works them out again.
   // pending: a memo cell's text an open editor holds, written in its place.
   QByteArray CalcFileSnapshot(const TPendingCell* pending = nullptr) const;
+  // What CalcFileSnapshot writes, taken now; its Bytes() are the same bytes.
+  TCalcFileSource CalcFileSource(const TPendingCell* pending = nullptr) const;
   // Writes the calculation to path, replacing it atomically, and holds the new
   // file open as the document file. Refused when another copy holds the file at
   // path (the document's own hold does not count). False after a failure

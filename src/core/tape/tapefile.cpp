@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <array>
+
 namespace quorvin {
 
 namespace {
@@ -140,36 +142,91 @@ QByteArray TapeDocument::BuildCalcFile() {
 }
 
 QByteArray TapeDocument::CalcFileSnapshot(const TPendingCell* pending) const {
-  QString text;
+  return CalcFileSource(pending).Bytes();
+}
+
+TCalcFileSource TapeDocument::CalcFileSource(const TPendingCell* pending) const {
+  TCalcFileSource source;
   if (pending &&
       ((pending->Col != 1 && pending->Col != 3) || pending->Row < 1 || pending->Row >= RowCount()))
     pending = nullptr;
-  int last = LastUsedRow();
+  source.Last = LastUsedRow();
+  source.Pending = pending ? *pending : TPendingCell{};
   if (pending && !pending->Text.isEmpty())
-    last = std::max(last, pending->Row);
-  text.reserve((last + FMemoLines.size() + 8) * 24);
+    source.Last = std::max(source.Last, pending->Row);
+  source.TypedRow = FTypedLen > 0 ? FCurRow : 0;
+  source.TypedValue = FTypedLen > 0 ? TypedValue() : 0;
+  // Plain copies: the row list's vectors and the memos' strings, which share
+  // their text with the tape's until either side changes it.
+  source.Rows = FRows;
+  source.Left = FLeft;
+  source.Right = FRight;
+  source.MemoLines = FMemoLines;
+  source.PresetName = FDecimal.FPresetName;
+  source.DecimalCode = FDecimal.FDecimalCode;
+  return source;
+}
+
+namespace {
+// A number text as a field: digits, sign and point only, so no quotes and no
+// string of its own.
+void AppendNumber(QString& text, long double value) {
+  char buf[kNumberBufSize];
+  const int len = FormatTapeNumber(buf, TNumberStyle::Plain, value);
+  char16_t wide[kNumberBufSize];
+  for (int i = 0; i < len; ++i)
+    wide[i] = char16_t(uchar(buf[i]));
+  AppendField(text, QStringView(wide, len));
+}
+} // namespace
+
+QByteArray TCalcFileSource::Bytes() const {
+  const TPendingCell* pending = Pending.Col != 0 ? &Pending : nullptr;
+  QString text;
+  text.reserve((Last + MemoLines.size() + 8) * 24);
   const QLatin1String crlf("\r\n");
   text += kTitleLine + crlf + kMemoMarker + crlf;
-  for (const QString& line : FMemoLines) {
+  for (const QString& line : MemoLines) {
     AppendField(text, line);
     text += QLatin1String(",,,") + crlf;
   }
   text += kRowHeader + crlf;
-  QString label, number;
-  for (int row = 1; row <= last; ++row) {
-    GetRowText(row, label, number);
-    if (row == FCurRow && FTypedLen > 0)
-      number = FormatTapeNumber(TNumberStyle::Plain, TypedValue());
+  // A tape uses a handful of labels: each is checked for what the code page
+  // cannot write once, not once a row.
+  struct TMarked {
+    QString Label, Marked;
+  };
+  std::array<TMarked, 16> marked;
+  std::size_t markedCount = 0, markedNext = 0;
+  const auto markedLabel = [&](const QString& label) -> const QString& {
+    for (std::size_t i = 0; i < markedCount; ++i)
+      if (marked[i].Label == label)
+        return marked[i].Marked;
+    TMarked& slot = marked[markedNext];
+    markedNext = (markedNext + 1) % marked.size();
+    markedCount = std::max(markedCount, markedNext == 0 ? marked.size() : markedNext);
+    slot = TMarked{label, MarkUnwritable(label)};
+    return slot.Marked;
+  };
+  for (int row = 1; row <= Last; ++row) {
+    const QString& label = Rows.Label(row);
+    const QString& fileLabel = markedLabel(label);
+    const TCalcRow& rec = Rows.Rec(row);
     const qsizetype lineStart = text.size();
     const bool pendingRow = pending && pending->Row == row;
-    const QString& left = pendingRow && pending->Col == 1 ? pending->Text : FLeft[row];
+    const QString& left = pendingRow && pending->Col == 1 ? pending->Text : Left[row];
     AppendField(text, left);
     text += u',';
-    AppendField(text, MarkUnwritable(label));
+    AppendField(text, fileLabel);
     text += u',';
-    AppendField(text, number);
+    if (row == TypedRow)
+      AppendNumber(text, TypedValue); // as finishing it would write it
+    else if (CarriesNumber(rec.Cmd) && rec.Failed)
+      text += u'0'; // a failed answer is worked out again on reading
+    else if (CarriesNumber(rec.Cmd))
+      AppendNumber(text, rec.Value);
     text += u',';
-    AppendField(text, pendingRow && pending->Col == 3 ? pending->Text : FRight[row]);
+    AppendField(text, pendingRow && pending->Col == 3 ? pending->Text : Right[row]);
     // A row that reads exactly like the decimal marker would end the rows
     // there when the file is read back; its memo in quotes reads the same.
     if (QStringView(text).mid(lineStart) == kDecimalMarker) {
@@ -179,9 +236,9 @@ QByteArray TapeDocument::CalcFileSnapshot(const TPendingCell* pending) const {
     text += crlf;
   }
   text += kDecimalMarker + crlf;
-  AppendField(text, FDecimal.FPresetName);
+  AppendField(text, PresetName);
   text += u',';
-  AppendField(text, u'<' + FDecimal.FDecimalCode + u'>');
+  AppendField(text, u'<' + DecimalCode + u'>');
   text += QLatin1String(",,") + crlf;
   text += kEndMarker + crlf;
   return EncodeAnsi(text);

@@ -7,14 +7,19 @@
 namespace quorvin {
 
 TapeModel::TapeModel(TapeDocument& doc, QObject* parent)
-    : QAbstractTableModel(parent), FDoc(doc), FRows(doc.RowCount() - 1) {
+    : QAbstractTableModel(parent), FDoc(doc), FRows(doc.RowCount() - 1),
+      FSlots(FRows + Spare(FRows)) {
   connect(&doc, &TapeDocument::rowCountChanged, this, &TapeModel::RowCountChanged);
   connect(&doc, &TapeDocument::cellsChanged, this, &TapeModel::CellsChanged);
 }
 
-int TapeModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FRows; }
+int TapeModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : FSlots;
+}
 
-int TapeModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int TapeModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : 3;
+}
 
 QVariant TapeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= FRows)
@@ -43,13 +48,13 @@ bool TapeModel::setData(const QModelIndex& index, const QVariant& value, int rol
 QVariant TapeModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole)
     return {};
-  if (orientation == Qt::Vertical)
+  if (orientation == Qt::Vertical && section < FRows)
     return QString::number(section + 1);
   return {};
 }
 
 Qt::ItemFlags TapeModel::flags(const QModelIndex& index) const {
-  if (!index.isValid())
+  if (!index.isValid() || index.row() >= FRows)
     return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled;
   // Memo cells take the grid's own editor; the calculator column never does.
@@ -60,15 +65,25 @@ Qt::ItemFlags TapeModel::flags(const QModelIndex& index) const {
 
 void TapeModel::RowCountChanged(int gridRows) {
   const int rows = gridRows - 1;
-  if (rows > FRows) {
-    beginInsertRows({}, FRows, rows - 1);
+  if (rows == FRows)
+    return;
+  const int before = FRows;
+  const int wanted = rows + Spare(rows);
+  if (rows > FSlots) {
+    beginInsertRows({}, FSlots, wanted - 1);
     FRows = rows;
+    FSlots = wanted;
     endInsertRows();
-  } else if (rows < FRows) {
-    beginRemoveRows({}, rows, FRows - 1);
+  } else if (FSlots - rows > 2 * Spare(rows)) {
+    // Far more spare rows than the shorter tape needs: the rest go.
+    beginRemoveRows({}, wanted, FSlots - 1);
     FRows = rows;
+    FSlots = wanted;
     endRemoveRows();
+  } else {
+    FRows = rows;
   }
+  emit tapeRowsChanged(std::min(before, rows));
 }
 
 void TapeModel::CellsChanged(int firstRow, int lastRow) {

@@ -4,9 +4,16 @@
 // and the right memo (grid column c is model column c - 1). Row numbers and the
 // header row are the view's headers. Texts come from the TapeDocument when a
 // cell is painted; nothing is copied.
+//
+// The model's rows grow in steps: beyond the tape's rows (TapeRows) it keeps
+// spare rows that the view neither shows nor scrolls to. Each row Qt is told
+// about makes its header work out every row's position again, a walk over the
+// whole tape; rows typed at the end come out of the spare ones instead.
 
 #include <QAbstractTableModel>
 #include <QColor>
+
+#include <algorithm>
 
 namespace quorvin {
 
@@ -26,6 +33,8 @@ public:
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   TapeDocument& Doc() const { return FDoc; }
+  // The tape's rows, the ones the view shows; rowCount() may be more.
+  int TapeRows() const { return FRows; }
   static int GridCol(const QModelIndex& index) { return index.column() + 1; }
   static int GridRow(const QModelIndex& index) { return index.row() + 1; }
   QModelIndex IndexOf(int col, int row) const { return index(row - 1, col - 1); }
@@ -36,13 +45,21 @@ public:
 signals:
   // The grid's own editor changed a memo cell (first-change marking).
   void memoCellEdited(int col, int row, const QString& oldText, const QString& newText);
+  // The tape's rows from row on (model rows) came or went within the spare
+  // rows: no row was inserted or removed, but the view shows them otherwise.
+  void tapeRowsChanged(int row);
 
 private:
   void RowCountChanged(int gridRows);
   void CellsChanged(int firstRow, int lastRow);
 
+  // Spare rows kept for a tape of rows: enough that typing rarely reaches
+  // their end, few enough to cost nothing.
+  static int Spare(int rows) { return std::clamp(rows / 8, 256, 65536); }
+
   TapeDocument& FDoc;
-  int FRows = 0; // data rows as the view knows them
+  int FRows = 0;  // the tape's data rows
+  int FSlots = 0; // rows the view knows, FRows and the spare ones
 };
 
 } // namespace quorvin

@@ -86,6 +86,35 @@ public:
   }
 
 protected:
+  // Row numbers only for the tape's rows: below them the header's empty
+  // area, as Qt paints it below its last section.
+  void paintEvent(QPaintEvent* event) override {
+    const auto* tape = qobject_cast<const TapeModel*>(model());
+    if (orientation() != Qt::Vertical || !tape || tape->TapeRows() >= count()) {
+      QHeaderView::paintEvent(event);
+      return;
+    }
+    const int rows = tape->TapeRows();
+    const int bottom =
+        rows > 0 ? sectionViewportPosition(rows - 1) + sectionSize(rows - 1) : -offset();
+    const QRect shown(0, 0, viewport()->width(), std::max(bottom, 0));
+    const QRegion tapeArea = event->region() & shown;
+    if (!tapeArea.isEmpty()) {
+      QPaintEvent part(tapeArea);
+      QHeaderView::paintEvent(&part);
+    }
+    const QRect rect = event->rect();
+    if (rect.bottom() >= bottom) {
+      QPainter painter(viewport());
+      QStyleOption opt;
+      opt.initFrom(this);
+      opt.state &= ~QStyle::State_Horizontal;
+      opt.rect = QRect(0, std::max(bottom, rect.top()), width(),
+                       rect.bottom() - std::max(bottom, rect.top()) + 1);
+      style()->drawControl(QStyle::CE_HeaderEmptyArea, &opt, &painter, this);
+    }
+  }
+
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
     painter->save();
     const bool rows = orientation() == Qt::Vertical;
@@ -322,6 +351,12 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
   };
   connect(&model, &QAbstractItemModel::rowsInserted, this, rowsChanged);
   connect(&model, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+  // Rows that came out of the model's spare rows or went back to them: laid
+  // out as if they had been inserted or removed.
+  connect(&model, &TapeModel::tapeRowsChanged, this, [this](int row) {
+    FRowsFrom = FRowsFrom < 0 ? row : std::min(FRowsFrom, row);
+    scheduleDelayedItemsLayout();
+  });
 
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
@@ -406,22 +441,70 @@ void TapeView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QBrush base = palette().brush(QPalette::Base);
     const int right = horizontalHeader()->length() - horizontalHeader()->offset();
-    const int bottom = verticalHeader()->length() - verticalHeader()->offset();
+    const int bottom = TapeBottom();
     const QRect area = event->rect();
     if (area.right() >= right)
       painter.fillRect(QRect(QPoint(right, area.top()), area.bottomRight()), base);
     if (area.bottom() >= bottom)
       painter.fillRect(QRect(QPoint(area.left(), bottom), area.bottomRight()), base);
   }
-  QTableView::paintEvent(event);
+  const int bottom = TapeBottom();
+  if (event->rect().bottom() < bottom) {
+    QTableView::paintEvent(event);
+    return;
+  }
+  // The model's spare rows below the tape are never painted.
+  const QRegion tapeArea = event->region() & QRect(0, 0, viewport()->width(), std::max(bottom, 0));
+  if (tapeArea.isEmpty())
+    return;
+  QPaintEvent part(tapeArea);
+  QTableView::paintEvent(&part);
+}
+
+int TapeView::TapeBottom() const {
+  const int rows = FModel.TapeRows();
+  return rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1)
+                  : -verticalHeader()->offset();
+}
+
+int TapeView::TapeRowAt(int y) const {
+  const int row = rowAt(y);
+  return row < FModel.TapeRows() ? row : -1;
+}
+
+QModelIndex TapeView::indexAt(const QPoint& pos) const {
+  const QModelIndex index = QTableView::indexAt(pos);
+  return index.row() < FModel.TapeRows() ? index : QModelIndex();
+}
+
+QModelIndex TapeView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex index = QTableView::moveCursor(action, modifiers);
+  if (!index.isValid() || index.row() < FModel.TapeRows() || FModel.TapeRows() == 0)
+    return index;
+  return FModel.index(FModel.TapeRows() - 1, index.column());
+}
+
+// The scroll bar ends at the tape's last row: Qt's range less the spare rows
+// (every row is as high as the others).
+void TapeView::updateGeometries() {
+  QTableView::updateGeometries();
+  const int spare = FModel.rowCount() - FModel.TapeRows();
+  QScrollBar* bar = verticalScrollBar();
+  if (spare > 0 && bar->maximum() > 0)
+    bar->setRange(0, std::max(bar->maximum() - spare, 0));
 }
 
 void TapeView::LayoutGrid() {
   const QFontMetrics fm(font());
   FCharWidth = std::max(fm.horizontalAdvance(QLatin1Char('1')), 1);
   const int rowHeight = fm.height() + 4;
-  verticalHeader()->setMinimumSectionSize(rowHeight);
-  verticalHeader()->setDefaultSectionSize(rowHeight);
+  // Setting the row height walks every row, even for the height it has: on a
+  // long tape each resize of the window would pay for it.
+  if (verticalHeader()->defaultSectionSize() != rowHeight ||
+      verticalHeader()->minimumSectionSize() != rowHeight) {
+    verticalHeader()->setMinimumSectionSize(rowHeight);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+  }
   horizontalHeader()->setFixedHeight(22);
   FDoc.SetVisibleRows(viewport()->height() / rowHeight);
   FitRowNumbers();
@@ -551,12 +634,12 @@ bool TapeView::viewportEvent(QEvent* event) {
 
 bool TapeView::CellAt(const QPoint& pos, int& col, int& row, bool clamp) const {
   int c = columnAt(pos.x());
-  int r = rowAt(pos.y());
+  int r = TapeRowAt(pos.y());
   if (clamp) {
     if (c < 0)
       c = pos.x() < 0 ? 0 : FModel.columnCount() - 1;
     if (r < 0)
-      r = pos.y() < 0 ? rowAt(0) : rowAt(viewport()->height() - 1);
+      r = pos.y() < 0 ? TapeRowAt(0) : TapeRowAt(viewport()->height() - 1);
   }
   if (c < 0 || r < 0)
     return false;
@@ -614,12 +697,12 @@ void TapeView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottom
 }
 
 void TapeView::UpdateChangedCells(int firstRow, int lastRow, int firstCol, int lastCol) {
-  const int top = rowAt(0);
+  const int top = TapeRowAt(0);
   if (top < 0)
     return;
-  int bottom = rowAt(viewport()->height() - 1);
+  int bottom = TapeRowAt(viewport()->height() - 1);
   if (bottom < 0)
-    bottom = FModel.rowCount() - 1;
+    bottom = FModel.TapeRows() - 1;
   firstRow = std::max(firstRow, top);
   lastRow = std::min(lastRow, bottom);
   for (int row = firstRow; row <= lastRow; ++row)
@@ -649,11 +732,15 @@ void TapeView::doItemsLayout() {
   if (!verticalHeader()->updatesEnabled())
     verticalHeader()->setUpdatesEnabled(true);
   updateGeometries();
-  const int y = from < FModel.rowCount()
-                    ? rowViewportPosition(from)
-                    : verticalHeader()->length() - verticalHeader()->offset();
-  if (y < viewport()->height())
+  const int y = from < FModel.rowCount() ? rowViewportPosition(from)
+                                         : verticalHeader()->length() - verticalHeader()->offset();
+  if (y < viewport()->height()) {
     viewport()->update(QRect(0, std::max(y, 0), viewport()->width(), viewport()->height()));
+    // Rows that came out of the spare ones (or went back) were not announced
+    // to the row numbers.
+    QWidget* numbers = verticalHeader()->viewport();
+    numbers->update(QRect(0, std::max(y, 0), numbers->width(), numbers->height()));
+  }
 }
 
 void TapeView::changeEvent(QEvent* event) {

@@ -112,6 +112,8 @@ public:
   QLineEdit* NumberEditor() const { return FNed; }
   // The text of the memo-cell editor while one is open; false when none is.
   bool PendingMemo(TPendingCell& cell) const;
+  // None on the model's spare rows below the tape.
+  QModelIndex indexAt(const QPoint& pos) const override;
 
 public slots:
   // The corner cell: select all, as the core's selection defines it.
@@ -125,6 +127,8 @@ signals:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void updateGeometries() override;
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                    const QList<int>& roles = QList<int>()) override;
   void doItemsLayout() override;
@@ -168,6 +172,10 @@ private:
   };
   void HeaderPressed(int col, int row, Qt::MouseButton button, bool press);
   bool CellAt(const QPoint& pos, int& col, int& row, bool clamp) const;
+  // Where the tape's rows end in the viewport (the model's spare rows follow).
+  int TapeBottom() const;
+  // rowAt, -1 on the model's spare rows as below the last row.
+  int TapeRowAt(int y) const;
   void LeaveEditor(TEditExit exit);
   void StartSwitchTimer(TEditorKind next);
   void PlaceEditor(QWidget* editor, int leftPx, int widthPx, int topPx, int extraHeight);

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -563,6 +564,101 @@ TEST_F(Recovery, TheCopyHoldsTheOpenMemoEditorsText) {
   open = false;
   keeper.Flush();
   EXPECT_EQ(FileBytes(keeper.Store().CopyPath()), tape.Doc.CalcFileSnapshot());
+}
+
+// A tape with all a copy must carry: memo pane lines, memos in both columns
+// (quoted ones too), labels and memos the code page cannot write and a number
+// still being typed. rows: how long it is.
+void FillForCopy(TapeDocument& doc, int rows) {
+  doc.SetMemoLines({"見積", "€ と 😀", "a,b"});
+  const QString labels[] = {"＋", "－", "M😀", "＋€%", "×", "＋"};
+  doc.SetRowFromText("　", "1500", 1);
+  for (int r = 2; r < rows; ++r)
+    doc.SetRowFromText(labels[r % 6], r % 6 == 2 ? QString() : QString::number(r), r);
+  doc.SetRowFromText("＝", "", rows);
+  for (int r = 1; r <= rows; r += 7)
+    doc.SetMemoCell(r % 2 ? 1 : 3, r, r % 3 ? QStringLiteral("交通費") : QStringLiteral("€\"x\""));
+  doc.Recalc();
+  doc.SetCurrentCell(2, rows + 1);
+  for (const QChar c : QStringLiteral("12.5"))
+    doc.EnterDigit(c);
+}
+
+// What the keeper writes on its own thread is, byte for byte, what the tape
+// gives as its file at the moment the copy is taken, the open memo editor's
+// text included; and the tape goes on unchanged.
+TEST_F(Recovery, TheCopyWrittenInTheBackgroundIsTheTapesSnapshot) {
+  FreshTape tape;
+  FillForCopy(tape.Doc, 60);
+  for (const TPendingCell& editor :
+       {TPendingCell{1, 5, "宿泊費😀"}, TPendingCell{3, 61, "右の€"}, TPendingCell{1, 2, ""}}) {
+    SCOPED_TRACE(qPrintable(editor.Text));
+    RecoveryKeeper keeper(tape.Doc, folder, 20);
+    keeper.SetPendingCellSource([&](TPendingCell& cell) {
+      cell = editor;
+      return true;
+    });
+    const QByteArray before = tape.Doc.CalcFileSnapshot(&editor);
+    keeper.Flush();
+    EXPECT_EQ(FileBytes(keeper.Store().CopyPath()), before);
+    EXPECT_TRUE(before.contains(EncodeAnsi(editor.Text)));
+    EXPECT_TRUE(before.contains(EncodeAnsi(u",M??,")));
+    EXPECT_TRUE(before.contains(EncodeAnsi(u"\"?\"\"x\"\"\"")));
+    EXPECT_TRUE(before.contains(",12.5,"));
+    EXPECT_EQ(tape.Doc.Typed(), "12.5");
+    EXPECT_EQ(tape.Doc.MemoCell(editor.Col, editor.Row), "");
+    EXPECT_EQ(tape.Doc.CalcFileSnapshot(&editor), before);
+    keeper.CleanExit();
+  }
+}
+
+// What the copy is made of is the tape as it was when the copy was taken:
+// whatever happens to the tape while the copy is written out does not reach it.
+TEST_F(Recovery, AChangeAfterTheCopyIsTakenDoesNotReachIt) {
+  FreshTape tape;
+  FillForCopy(tape.Doc, 40);
+  const TPendingCell editor{3, 8, "編集中"};
+  const QByteArray taken = tape.Doc.CalcFileSnapshot(&editor);
+  const TCalcFileSource source = tape.Doc.CalcFileSource(&editor);
+  const auto change = [](TapeDocument& doc) {
+    doc.SetMemoLines({"変えた"});
+    doc.SetMemoCell(1, 1, "変えた");
+    doc.SetMemoCell(3, 8, "変えた");
+    doc.SetRowFromText("－", "9", 3);
+    doc.EnterDigit(u'7');
+    doc.SoftKey(u'＝');
+    doc.ClearAll();
+  };
+  change(tape.Doc);
+  ASSERT_NE(tape.Doc.CalcFileSnapshot(&editor), taken);
+  EXPECT_EQ(source.Bytes(), taken);
+
+  // The same through the keeper, the tape changed as soon as the writer has
+  // started: a long tape keeps the writer busy while it changes.
+  FreshTape big;
+  FillForCopy(big.Doc, 100000);
+  RecoveryKeeper keeper(big.Doc, folder, 0, nullptr, 0);
+  QByteArray expected;
+  bool changed = false;
+  keeper.SetPendingCellSource([&](TPendingCell& cell) {
+    cell = editor;
+    if (expected.isEmpty()) {
+      expected = big.Doc.CalcFileSnapshot(&editor);
+      // Runs once the writer is under way; unannounced, so that the keeper
+      // does not start another copy of its own.
+      QTimer::singleShot(0, [&] {
+        const QSignalBlocker quiet(&big.Doc);
+        change(big.Doc);
+        changed = true;
+      });
+    }
+    return true;
+  });
+  big.Doc.EnterDigit(u'3');
+  ASSERT_TRUE(WaitFor([&] { return changed && !keeper.Writing(); }));
+  RunEvents(20); // the writer's end is announced
+  EXPECT_EQ(FileBytes(keeper.Store().CopyPath()), expected);
+  keeper.CleanExit();
 }
 
 // ---- A real crash ---------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -370,9 +371,10 @@ private slots:
     for (int i = 0; i < 4; ++i)
       QTest::keyClick(Grid(), Qt::Key_PageDown);
     QCoreApplication::processEvents();
-    const int grown = Grid()->model()->rowCount();
+    const int grown = Grid()->verticalScrollBar()->maximum();
     QTest::keyClick(Grid(), Qt::Key_Home);
-    QVERIFY(Grid()->model()->rowCount() < grown);
+    QCoreApplication::processEvents();
+    QVERIFY(Grid()->verticalScrollBar()->maximum() < grown);
     QCoreApplication::processEvents();
     QCOMPARE(Grid()->rowAt(0), 0);
     QVERIFY(Grid()->verticalHeader()->updatesEnabled());
@@ -380,6 +382,89 @@ private slots:
     FWin->resize(FWin->width() - 60, FWin->height() - 80);
     QCoreApplication::processEvents();
     QVERIFY(ShownMatchesFresh(Grid()->verticalHeader()));
+  }
+
+  // The grid keeps spare rows beyond the tape's (rows typed at the end come out
+  // of them); nothing of them shows. The scroll bar ends where the tape ends,
+  // as the rows come and go; below the last row the grid and the row numbers
+  // show their empty area only; a click there and the keys stay on the tape.
+  void theGridShowsTheTapesRowsAndNoMore() {
+    TapeView* grid = Grid();
+    const int rowHeight = grid->rowHeight(0);
+    // A window whose last row, scrolled to the end, would leave a strip below
+    // it (the window may keep the grid to whole rows).
+    for (int h = 420; h < 420 + rowHeight; ++h) {
+      FWin->resize(700, h);
+      QCoreApplication::processEvents();
+      if (grid->viewport()->height() % rowHeight >= rowHeight / 2)
+        break;
+    }
+    QScrollBar* bar = grid->verticalScrollBar();
+    const auto tapeRows = [&] { return Doc().RowCount() - 1; };
+    const auto expectedMaximum = [&] {
+      return std::max(0, tapeRows() - grid->viewport()->height() / rowHeight);
+    };
+    QCOMPARE(bar->maximum(), expectedMaximum());
+    for (int i = 0; i < 80; ++i) {
+      QTest::keyClicks(grid, i % 10 == 9 ? "1=" : "1+");
+      QCoreApplication::processEvents();
+      QCOMPARE(bar->maximum(), expectedMaximum());
+    }
+    QVERIFY(grid->model()->rowCount() > tapeRows()); // the spare rows are there
+
+    const auto checkTheEnd = [&] {
+      bar->setValue(bar->maximum());
+      QTest::qWait(50); // the rows the scroll added are laid out and painted
+      const int last = tapeRows() - 1; // model row
+      const int bottom = grid->rowViewportPosition(last) + grid->rowHeight(last);
+      // (Scrolling down lengthens the tape itself: it keeps rows below.)
+      QCOMPARE(grid->rowAt(bottom - 1), last);
+      QVERIFY(grid->rowAt(grid->viewport()->height() - 1) <= last);
+      QCOMPARE(bar->maximum(), expectedMaximum());
+      // Below the last row: the base colour, in the row numbers their empty
+      // area, which is alike from line to line (a row would show its number
+      // and its top line).
+      const QImage cells = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QRgb base = grid->palette().color(QPalette::Base).rgb();
+      for (int y = bottom; y < cells.height(); ++y)
+        for (int x = 0; x < cells.width(); ++x)
+          QCOMPARE(cells.pixel(x, y), base);
+      const QImage numbers = grid->verticalHeader()->viewport()->grab().toImage().convertToFormat(
+          QImage::Format_RGB32);
+      for (int y = bottom + 1; y < numbers.height(); ++y)
+        for (int x = 0; x < numbers.width(); ++x)
+          QCOMPARE(numbers.pixel(x, y), numbers.pixel(x, bottom));
+      // A click below the last row selects nothing; Down on the last row
+      // stays on it.
+      if (bottom + 2 < grid->viewport()->height()) {
+        const int curRow = Doc().CurCellRow();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          QPoint(grid->columnViewportPosition(1) + 5, bottom + 2));
+        QCOMPARE(Doc().CurCellRow(), curRow);
+        QVERIFY(!grid->indexAt(QPoint(5, bottom + 2)).isValid());
+      }
+    };
+    checkTheEnd();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(grid->currentIndex().row() < tapeRows());
+    QCOMPARE(bar->maximum(), expectedMaximum());
+    Doc().SetCurrentCell(1, tapeRows());
+    for (int i = 0; i < 3; ++i)
+      QTest::keyClick(grid, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    QVERIFY(grid->currentIndex().row() < tapeRows());
+    QCOMPARE(grid->currentIndex().row() + 1, Doc().CurCellRow());
+    QCOMPARE(bar->maximum(), expectedMaximum());
+    checkTheEnd();
+
+    // A shorter tape: the scroll bar shrinks with it.
+    QTest::keyClick(grid, Qt::Key_Home);
+    QCoreApplication::processEvents();
+    Trigger("ActAC");
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->maximum(), expectedMaximum());
+    checkTheEnd();
   }
 
   // A tape long enough for six-digit row numbers keeps its right memo column in
