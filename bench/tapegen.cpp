@@ -231,8 +231,8 @@ std::string PlaceAfterLastRow(TapeDocument& doc, bool quiet, int& last) {
 }
 
 bool TakeTypedRowsOff(TapeDocument& doc, int last, int added, bool quiet) {
-  const bool typed = doc.LastRow(2) == last + added && doc.TypedLen() == 0 &&
-                     doc.CalcError() == ceNone && quiet;
+  const bool typed =
+      doc.LastRow(2) == last + added && doc.TypedLen() == 0 && doc.CalcError() == ceNone && quiet;
   for (int row = doc.LastRow(2); row > last; --row)
     doc.ClearCalcRow(row);
   doc.FindLastRow(2, 0);

@@ -45,7 +45,9 @@ struct TTapeEnd {
   std::string Error;
 };
 
-void Place(TTapeEnd& t, int shown) { t.Error = PlaceAfterLastRow(*t.Doc, shown == 0, t.Last); }
+void Place(TTapeEnd& t, int shown) {
+  t.Error = PlaceAfterLastRow(*t.Doc, shown == 0, t.Last);
+}
 
 // Takes the pair's two rows off and puts the current cell back after the last
 // row. False when the pair did not leave a start row and a "＝ 7" row.

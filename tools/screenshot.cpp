@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   if (argc < 2)
     return 2;
   const QString out = QString::fromLocal8Bit(argv[1]);
-  QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {"IPAGothic", "Noto Sans Mono CJK JP"});
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
+                             {"IPAGothic", "Noto Sans Mono CJK JP"});
   QFont::insertSubstitutions(QStringLiteral("MS UI Gothic"), {"IPAPGothic", "Noto Sans CJK JP"});
   QApplication::setFont(QFont(QStringLiteral("MS UI Gothic"), 10));
 

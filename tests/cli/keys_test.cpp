@@ -7,8 +7,9 @@
 namespace quorvin::test {
 namespace {
 
-
-QString Sp(int n) { return QString(n, u' '); }
+QString Sp(int n) {
+  return QString(n, u' ');
+}
 
 struct KeysCase {
   const char* name;
@@ -88,8 +89,12 @@ TEST(CliEval, PrintsTheAnswerOrTheFormulaMessage) {
     const char* formula;
     int status;
     const char* out;
-  } cases[] = {{"12円×3個＋500", 0, "536\n"}, {"(1+2)×(3+4)", 0, "21\n"}, {"1÷3", 0, "0.333333333\n"},
-               {"10÷4", 0, "2.5\n"},         {"7÷0", 1, ""},          {"-(5)", 1, ""},
+  } cases[] = {{"12円×3個＋500", 0, "536\n"},
+               {"(1+2)×(3+4)", 0, "21\n"},
+               {"1÷3", 0, "0.333333333\n"},
+               {"10÷4", 0, "2.5\n"},
+               {"7÷0", 1, ""},
+               {"-(5)", 1, ""},
                {"99999999999*2", 1, ""}};
   for (const auto& c : cases) {
     const CliResult r = RunCli({"eval", QString::fromUtf8(c.formula)});

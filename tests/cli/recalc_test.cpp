@@ -17,7 +17,6 @@
 namespace quorvin::test {
 namespace {
 
-
 // A calculation file's first lines followed by bare line breaks, lines in all
 // (a few megabytes for millions of lines).
 QString WriteLines(const QString& path, qint64 lines) {
@@ -44,20 +43,27 @@ protected:
 };
 
 TEST_F(CliRecalc, PrintsTheTapeAsTheGridShowsIt) {
-  const QString path = Write("a.csv", {"品代,　,1000,", ",＋8%,,税", ",,,", ",＝,0,合計", ",M+,,",
-                                       "右だけ,,,", ",×,,"});
+  const QString path = Write(
+      "a.csv", {"品代,　,1000,", ",＋8%,,税", ",,,", ",＝,0,合計", ",M+,,", "右だけ,,,", ",×,,"});
   const CliResult r = RunCli({"recalc", path});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   const QString sp = " ";
-  EXPECT_EQ(r.out, "1\t品代\t　" + sp.repeated(13) + "1,000\t\n"
-                   "2\t\t＋8%" + sp.repeated(14) + "80\t税\n"
-                   "3\t\t\t\n"
-                   "4\t\t＝" + sp.repeated(13) + "1,080\t合計\n"
-                   "5\t\tM+" + sp.repeated(13) + "1,080\t\n"
-                   "6\t右だけ\t\t\n"
-                   "7\t\t×\t\n"
-                   "M\tM：1,080\n");
+  EXPECT_EQ(r.out, "1\t品代\t　" + sp.repeated(13) +
+                       "1,000\t\n"
+                       "2\t\t＋8%" +
+                       sp.repeated(14) +
+                       "80\t税\n"
+                       "3\t\t\t\n"
+                       "4\t\t＝" +
+                       sp.repeated(13) +
+                       "1,080\t合計\n"
+                       "5\t\tM+" +
+                       sp.repeated(13) +
+                       "1,080\t\n"
+                       "6\t右だけ\t\t\n"
+                       "7\t\t×\t\n"
+                       "M\tM：1,080\n");
 }
 
 TEST_F(CliRecalc, ReportsEveryErrorMessageInOrder) {

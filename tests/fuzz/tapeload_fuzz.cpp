@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QByteArray saved = doc.BuildCalcFile();
   TCalcFileText again;
   QString error;
-  Check(ParseCalcFile(saved, again, error) == TCalcParse::Ok, kTarget,
-        "saved tape does not parse");
+  Check(ParseCalcFile(saved, again, error) == TCalcParse::Ok, kTarget, "saved tape does not parse");
   Check(again.Marks.Decimal - again.Marks.RowHeader - 1 == last, kTarget,
         "saved row count differs");
   return 0;

@@ -3,8 +3,8 @@
 // units in hex when it holds anything outside printable ASCII, QByteArray as hex.
 
 #include <QByteArray>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdio>
@@ -26,7 +26,9 @@ inline void PrintTo(const QString& s, std::ostream* os) {
   *os << " ]";
 }
 
-inline void PrintTo(QStringView s, std::ostream* os) { PrintTo(s.toString(), os); }
+inline void PrintTo(QStringView s, std::ostream* os) {
+  PrintTo(s.toString(), os);
+}
 
 inline void PrintTo(const QByteArray& b, std::ostream* os) {
   *os << '[';

@@ -50,9 +50,7 @@ protected:
     return t;
   }
   // The number part of a calculator cell (what follows the label and blanks).
-  QString Shown(int row) const {
-    return doc.CellText(2, row).mid(doc.Label(row).size()).trimmed();
-  }
+  QString Shown(int row) const { return doc.CellText(2, row).mid(doc.Label(row).size()).trimmed(); }
   QStringList MessageTexts() const {
     QStringList out;
     for (const auto& m : msgs.Messages())

@@ -29,8 +29,7 @@ inline const QString OverwriteQuestion =
 class TapeSender {
 public:
   // messages: the data center's boxes (AskOverwrite is centred on it).
-  TapeSender(TapeDocument& doc, CellEditing& editing, FileCommands& files,
-             MessageSink& messages);
+  TapeSender(TapeDocument& doc, CellEditing& editing, FileCommands& files, MessageSink& messages);
 
   // ---- Writing steps ---------------------------------------------------------
   // The question before occupied cells are overwritten; only Yes goes on.
@@ -57,7 +56,7 @@ public:
 
   // ---- The collection's four send commands ----------------------------------
   // Each returns true when the tape changed (the window then focuses the grid).
-  bool FInpFile(const TDcNode& file);                                  // ActFInpFile
+  bool FInpFile(const TDcNode& file);                                   // ActFInpFile
   bool FInpLine(const TDcNode& file, const std::vector<int>& selected); // ActFInpLine
   // lines: the collection's BuildShukei, the total line last.
   bool FInpShuukei(const QStringList& lines); // ActFInpShuukei

@@ -38,8 +38,7 @@ bool DcTree::Locate(const QModelIndex& index, int& root, int& child) const {
     root = index.row();
     child = -1;
   }
-  return root >= 0 && root < RootCount() &&
-         (child < 0 || child < int(Root(root).Children.size()));
+  return root >= 0 && root < RootCount() && (child < 0 || child < int(Root(root).Children.size()));
 }
 
 void DcTree::Renumber(int from) {
@@ -136,8 +135,8 @@ void DcTree::SortRoots(const std::function<bool(const TDcNode&, const TDcNode&)>
 }
 
 void DcTree::SetState(int root, int child, int state) {
-  TDcNode& n = child < 0 ? FRoots[size_t(root)]->Node
-                         : FRoots[size_t(root)]->Node.Children[size_t(child)];
+  TDcNode& n =
+      child < 0 ? FRoots[size_t(root)]->Node : FRoots[size_t(root)]->Node.Children[size_t(child)];
   if (n.State == state)
     return;
   n.State = state;
@@ -146,8 +145,8 @@ void DcTree::SetState(int root, int child, int state) {
 }
 
 void DcTree::SetLabel(int root, int child, const QString& label) {
-  TDcNode& n = child < 0 ? FRoots[size_t(root)]->Node
-                         : FRoots[size_t(root)]->Node.Children[size_t(child)];
+  TDcNode& n =
+      child < 0 ? FRoots[size_t(root)]->Node : FRoots[size_t(root)]->Node.Children[size_t(child)];
   if (n.Label == label)
     return;
   n.Label = label;
@@ -210,9 +209,13 @@ int DcTree::rowCount(const QModelIndex& parent) const {
   return parent.row() < RootCount() ? int(Root(parent.row()).Children.size()) : 0;
 }
 
-int DcTree::columnCount(const QModelIndex&) const { return 1; }
+int DcTree::columnCount(const QModelIndex&) const {
+  return 1;
+}
 
-bool DcTree::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
+bool DcTree::hasChildren(const QModelIndex& parent) const {
+  return rowCount(parent) > 0;
+}
 
 QVariant DcTree::data(const QModelIndex& index, int role) const {
   int root = 0;
@@ -221,16 +224,11 @@ QVariant DcTree::data(const QModelIndex& index, int role) const {
     return {};
   const TDcNode& n = Node(root, child);
   switch (role) {
-  case Qt::DisplayRole:
-    return n.Label;
-  case StateRole:
-    return n.State;
-  case StaleRole:
-    return n.Stale;
-  case Qt::ToolTipRole:
-    return n.Stale ? QVariant(StaleHint()) : QVariant();
-  default:
-    return {};
+  case Qt::DisplayRole: return n.Label;
+  case StateRole: return n.State;
+  case StaleRole: return n.Stale;
+  case Qt::ToolTipRole: return n.Stale ? QVariant(StaleHint()) : QVariant();
+  default: return {};
   }
 }
 

@@ -46,11 +46,15 @@ QStringView Slice(const QString& label, qsizetype from, qsizetype to) {
 }
 
 // A field less its closing blank.
-QStringView LessLast(QStringView s) { return s.isEmpty() ? s : s.chopped(1); }
+QStringView LessLast(QStringView s) {
+  return s.isEmpty() ? s : s.chopped(1);
+}
 
 } // namespace
 
-int DisplayWidth(QStringView text) { return AnsiWidth(text); }
+int DisplayWidth(QStringView text) {
+  return AnsiWidth(text);
+}
 
 QString PadToWidth(const QString& text, int width) {
   const int fill = text.isEmpty() || IsMark(text) ? width : width - DisplayWidth(text);

@@ -50,7 +50,7 @@ struct TGroupTag {
   int PosCode = 0;
   int TopRow = 0;
   int RowCount = 0;
-  QString Note{}; // a trash group's TTrashCalc::Note
+  QString Note{};     // a trash group's TTrashCalc::Note
   QString FileName{}; // a trash group's TTrashCalc::FileName
 };
 

@@ -66,7 +66,7 @@ long double RoundByRule(const TRoundRule& rule, long double x) {
     whole = shown.Digits / unit;
     const std::uint64_t dropped = shown.Digits % unit;
     switch (rule.Mode) {
-    case rmHalfUp: whole += dropped >= unit / 2 ? 1 : 0; break; // halves away from zero
+    case rmHalfUp: whole += dropped >= unit / 2 ? 1 : 0; break;             // halves away from zero
     case rmRoundUp: whole += dropped > 0 && !shown.Negative ? 1 : 0; break; // toward +infinity
     default: break; // truncation toward zero
     }
@@ -121,7 +121,9 @@ QString DecimalSummary(const TRoundRules& rules) {
   return QLatin1Char('(') + Wildcards(rules) + QLatin1Char(')');
 }
 
-QString AnswerImage(const TRoundRules& rules) { return Wildcards(rules); }
+QString AnswerImage(const TRoundRules& rules) {
+  return Wildcards(rules);
+}
 
 const QStringList& RulePickList() {
   static const QStringList list = [] {

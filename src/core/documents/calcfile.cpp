@@ -268,7 +268,8 @@ TCalcParse ParseCalcFile(const QByteArray& bytes, TCalcFileText& out, QString& e
     return TCalcParse::Unreadable;
   }
   if (CountFields(out.Lines[size_t(record)], 2) < 2) {
-    errorText = LineNumberText(record) + QStringLiteral(" 行目: 小数の処理の項目が２つに足りません。");
+    errorText =
+        LineNumberText(record) + QStringLiteral(" 行目: 小数の処理の項目が２つに足りません。");
     return TCalcParse::Unreadable;
   }
   return TCalcParse::Ok;

@@ -15,11 +15,11 @@ namespace quorvin {
 inline constexpr int kHelpFile = 180;
 
 // The literal lines (plain forms).
-extern const QString kTitleLine;      // "<Quorvin作成>,,,"
-extern const QString kMemoMarker;     // "<メモ>,,,"
-extern const QString kRowHeader;      // "<メモ>,<命令>,<数値>,<メモ>"
-extern const QString kDecimalMarker;  // "<小数の処理>,,,"
-extern const QString kEndMarker;      // "<End>,,,"
+extern const QString kTitleLine;     // "<Quorvin作成>,,,"
+extern const QString kMemoMarker;    // "<メモ>,,,"
+extern const QString kRowHeader;     // "<メモ>,<命令>,<数値>,<メモ>"
+extern const QString kDecimalMarker; // "<小数の処理>,,,"
+extern const QString kEndMarker;     // "<End>,,,"
 
 // Line indexes of the four markers; -1 when not found.
 struct TCalcMarks {
@@ -53,7 +53,7 @@ QString ComposeRecord(QStringView f1, QStringView f2, QStringView f3, QStringVie
 
 // A decoded file with its lines and markers, checked before anything is taken.
 struct TCalcFileText {
-  QString Text;                      // the decoded text; Lines point into it
+  QString Text; // the decoded text; Lines point into it
   std::vector<QStringView> Lines;
   TCalcMarks Marks;
 };

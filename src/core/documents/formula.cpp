@@ -12,8 +12,8 @@ QString CleanFormula(const QString& source) {
   out.reserve(half.size());
   for (QChar qc : half) {
     const char16_t c = qc.unicode();
-    if ((c >= u'0' && c <= u'9') || c == u'.' || c == u'(' || c == u')' || c == u'+' ||
-        c == u'-' || c == u'*' || c == u'/') {
+    if ((c >= u'0' && c <= u'9') || c == u'.' || c == u'(' || c == u')' || c == u'+' || c == u'-' ||
+        c == u'*' || c == u'/') {
       out.append(qc);
     } else if (c == u'×') {
       out.append(QLatin1Char('*'));
@@ -37,9 +37,11 @@ public:
 
   bool Run(long double& value) {
     long double v = Expression();
-    if (!FText.mid(FPos).trimmed().isEmpty()) FError = true;
+    if (!FText.mid(FPos).trimmed().isEmpty())
+      FError = true;
     // Written so that a NaN (inf - inf from absurdly long digit strings) fails too.
-    if (!(v >= -1e10L && v <= 1e11L)) FError = true;
+    if (!(v >= -1e10L && v <= 1e11L))
+      FError = true;
     value = FError ? 0.0L : v;
     return !FError;
   }
@@ -85,7 +87,8 @@ private:
   }
 
   long double Factor() {
-    if (Peek() != u'(') return Number();
+    if (Peek() != u'(')
+      return Number();
     // A formula nested this deep is no one's arithmetic; refusing it keeps the
     // recursion off the end of the stack. The "(" stays unread, so the text
     // left over fails the formula as well.

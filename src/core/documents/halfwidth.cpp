@@ -30,8 +30,8 @@ constexpr std::array<KanaForm, 0x60> MakeKanaTable() {
   }
   // カ..ド: each plain letter is followed by its voiced form, except that ッ
   // sits before ツ.
-  const char16_t kaToTo[] = {u'ｶ', u'ｷ', u'ｸ', u'ｹ', u'ｺ', u'ｻ', u'ｼ', u'ｽ', u'ｾ',
-                             u'ｿ', u'ﾀ', u'ﾁ'};
+  const char16_t kaToTo[] = {u'ｶ', u'ｷ', u'ｸ', u'ｹ', u'ｺ', u'ｻ',
+                             u'ｼ', u'ｽ', u'ｾ', u'ｿ', u'ﾀ', u'ﾁ'};
   char16_t full = 0x30AB;
   for (char16_t half : kaToTo) {
     set(full, half);
@@ -47,7 +47,8 @@ constexpr std::array<KanaForm, 0x60> MakeKanaTable() {
   set(u'ド', u'ﾄ', kVoiced);
   const char16_t naToNo[] = {u'ﾅ', u'ﾆ', u'ﾇ', u'ﾈ', u'ﾉ'};
   full = 0x30CA;
-  for (char16_t half : naToNo) set(full++, half);
+  for (char16_t half : naToNo)
+    set(full++, half);
   // ハ..ポ: plain, voiced, semi-voiced.
   const char16_t haToHo[] = {u'ﾊ', u'ﾋ', u'ﾌ', u'ﾍ', u'ﾎ'};
   full = 0x30CF;
@@ -59,7 +60,8 @@ constexpr std::array<KanaForm, 0x60> MakeKanaTable() {
   }
   const char16_t maToMo[] = {u'ﾏ', u'ﾐ', u'ﾑ', u'ﾒ', u'ﾓ'};
   full = 0x30DE;
-  for (char16_t half : maToMo) set(full++, half);
+  for (char16_t half : maToMo)
+    set(full++, half);
   set(u'ャ', u'ｬ');
   set(u'ヤ', u'ﾔ');
   set(u'ュ', u'ｭ');
@@ -68,7 +70,8 @@ constexpr std::array<KanaForm, 0x60> MakeKanaTable() {
   set(u'ヨ', u'ﾖ');
   const char16_t raToRo[] = {u'ﾗ', u'ﾘ', u'ﾙ', u'ﾚ', u'ﾛ'};
   full = 0x30E9;
-  for (char16_t half : raToRo) set(full++, half);
+  for (char16_t half : raToRo)
+    set(full++, half);
   set(u'ワ', u'ﾜ');
   set(u'ヲ', u'ｦ');
   set(u'ン', u'ﾝ');
@@ -120,7 +123,8 @@ QString ToHalfWidth(const QString& text) {
       continue;
     }
     out.append(QChar(form.Base));
-    if (form.Mark != 0) out.append(QChar(form.Mark));
+    if (form.Mark != 0)
+      out.append(QChar(form.Mark));
   }
   return out;
 }

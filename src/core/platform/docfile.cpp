@@ -9,7 +9,9 @@
 
 namespace quorvin {
 
-DocFile::~DocFile() { Close(); }
+DocFile::~DocFile() {
+  Close();
+}
 
 DocFile::DocFile(DocFile&& other) noexcept
     : FFd(other.FFd), FPath(std::move(other.FPath)), FDevice(other.FDevice), FInode(other.FInode) {

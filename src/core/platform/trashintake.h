@@ -66,9 +66,7 @@ public:
   void PushGroup(TTrashState state, const std::vector<TTrashRow>& rows) override {
     FEntries.push_back({state, true, rows, {}});
   }
-  void PushAC(const TTrashCalc& calc) override {
-    FEntries.push_back({nsTrashAC, true, {}, calc});
-  }
+  void PushAC(const TTrashCalc& calc) override { FEntries.push_back({nsTrashAC, true, {}, calc}); }
   const std::vector<Entry>& Entries() const { return FEntries; }
   void Clear() { FEntries.clear(); }
 

@@ -396,7 +396,8 @@ void CellEditing::SetRowNumber(int row, const QString& numberText) {
   if (row == FDoc.CurRow() && FDoc.TypedLen() > 0)
     FDoc.ClearTyping();
   const int cmd = row < FDoc.RowCount() ? FDoc.Rec(row).Cmd : 0;
-  const bool keep = cmd != cmdOpen && (IsWaitingOperator(cmd) || IsNumberRow(cmd)) && !FDoc.Label(row).isEmpty();
+  const bool keep =
+      cmd != cmdOpen && (IsWaitingOperator(cmd) || IsNumberRow(cmd)) && !FDoc.Label(row).isEmpty();
   FDoc.SetRowFromText(keep ? FDoc.Label(row) : labels::Open, numberText, row);
 }
 

@@ -127,8 +127,8 @@ void TapeDocument::EnterDigit(QChar c) {
     return;
   TCalcRow& rec = FRows.Rec(FCurRow);
   if (IsPastNumberRow(rec.Cmd)) {
-    FMessages.ShowMsg({TMsgKind::mkInformation, texts::DigitNotTyped, texts::kHelpDigitNotTyped,
-                       mbOK | mbHelp});
+    FMessages.ShowMsg(
+        {TMsgKind::mkInformation, texts::DigitNotTyped, texts::kHelpDigitNotTyped, mbOK | mbHelp});
     return;
   }
   const bool point = c == u'.';
@@ -164,7 +164,8 @@ void TapeDocument::EnterDigit(QChar c) {
 }
 
 void TapeDocument::EnterZeros(const QString& zeros) {
-  if (FCellMode != TCellMode::cmCalcCell || IsPastNumberRow(FRows.Rec(FCurRow).Cmd) || FTyped == u"0")
+  if (FCellMode != TCellMode::cmCalcCell || IsPastNumberRow(FRows.Rec(FCurRow).Cmd) ||
+      FTyped == u"0")
     return;
   const int cmd = FRows.Rec(FCurRow).Cmd;
   if (IsNumberRow(cmd))
@@ -187,8 +188,8 @@ void TapeDocument::EnterPercent() {
     return;
   const QString label = FRows.Label(FCurRow);
   if (label == labels::Mul || label == labels::Div) {
-    FMessages.ShowMsg({TMsgKind::mkInformation, texts::PercentOnMulDiv,
-                       texts::kHelpPercentOnMulDiv, mbOK | mbHelp});
+    FMessages.ShowMsg({TMsgKind::mkInformation, texts::PercentOnMulDiv, texts::kHelpPercentOnMulDiv,
+                       mbOK | mbHelp});
     return;
   }
   const int cmd = FRows.Rec(FCurRow).Cmd;
@@ -217,7 +218,8 @@ bool TapeDocument::PutCommand(int code, const QString& label) {
     return false;
   // MW and MC set M for the rows below: an operator put in their place changes
   // those rows at once (a command that gives an answer recalculates anyway).
-  const bool memoryReplaced = (rec.Cmd == cmdMemWrite || rec.Cmd == cmdMemClear) && IsWaitingOperator(code);
+  const bool memoryReplaced =
+      (rec.Cmd == cmdMemWrite || rec.Cmd == cmdMemClear) && IsWaitingOperator(code);
   FRows.SetLabel(FCurRow, label);
   rec.Cmd = code;
   rec.Failed = false;
@@ -245,8 +247,8 @@ void TapeDocument::MemoryRecall() {
     return;
   const int cmd = FRows.Rec(FCurRow).Cmd;
   if (FTypedLen > 0 || IsPastWaitingOperator(cmd)) {
-    FMessages.ShowMsg({TMsgKind::mkInformation, texts::RecallNeedsEmpty, texts::kHelpRecall,
-                       mbOK | mbHelp});
+    FMessages.ShowMsg(
+        {TMsgKind::mkInformation, texts::RecallNeedsEmpty, texts::kHelpRecall, mbOK | mbHelp});
     return;
   }
   if (cmd == cmdOpen)
@@ -290,8 +292,8 @@ void TapeDocument::SignChange() {
   if (FTypedLen == 0 && rec.TextLen == 0)
     return;
   if (IsCommandFromEqual(rec.Cmd)) {
-    FMessages.ShowMsg({TMsgKind::mkInformation, texts::SignNotTyped, texts::kHelpSignNotTyped,
-                       mbOK | mbHelp});
+    FMessages.ShowMsg(
+        {TMsgKind::mkInformation, texts::SignNotTyped, texts::kHelpSignNotTyped, mbOK | mbHelp});
     return;
   }
   if (IsNumberRow(rec.Cmd))
@@ -303,8 +305,8 @@ void TapeDocument::SignChange() {
   } else if (FTypedLen >= 1 && FTypedLen < kMaxTyped) {
     FTyped.prepend(u'-');
   } else if (FTypedLen == kMaxTyped) {
-    FMessages.ShowMsg({TMsgKind::mkInformation, texts::SignTooLong, texts::kHelpSignTooLong,
-                       mbOK | mbHelp});
+    FMessages.ShowMsg(
+        {TMsgKind::mkInformation, texts::SignTooLong, texts::kHelpSignTooLong, mbOK | mbHelp});
     return;
   } else {
     return; // a reopened number longer than eleven characters stays as it is

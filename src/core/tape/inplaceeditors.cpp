@@ -336,9 +336,8 @@ bool InplaceEditors::TakeOverNumber(const QString& text) {
     t.chop(1);
     if (sign == labels::Mul || sign == labels::Div) {
       // Refused as the "%" key refuses it: there is no percent command for them.
-      FMessages.ShowMsg(
-          {TMsgKind::mkInformation, texts::PercentOnMulDiv, texts::kHelpPercentOnMulDiv,
-           mbOK | mbHelp});
+      FMessages.ShowMsg({TMsgKind::mkInformation, texts::PercentOnMulDiv,
+                         texts::kHelpPercentOnMulDiv, mbOK | mbHelp});
       keep = true;
     } else if (CheckNumberText(t, QStringLiteral("+"))) {
       label = sign + t + u'%';

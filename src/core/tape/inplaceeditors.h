@@ -2,8 +2,8 @@
 // The two in-place editors of a calculator cell, without their widgets: the
 // command picker EdIIL (a drop-down list of labels) and the number editor Ned
 // (a one-line text box over the number part). Owned by the TapeController; the
-// tape view owns the widgets and asks this class what to show; leaving an editor takes its content over
-// into the row of the TapeDocument and recalculates.
+// tape view owns the widgets and asks this class what to show; leaving an editor takes its content
+// over into the row of the TapeDocument and recalculates.
 
 #include "core/platform/messages.h"
 #include "core/tape/tapecommands.h"

@@ -187,8 +187,9 @@ void TapeDocument::RecalcTape(bool markAnswers) {
 void TapeDocument::ShowMemory() {
   QString text;
   if (FMemUsed)
-    text = FCalcError > 0 ? texts::MemoryFailed
-                          : texts::MemoryPrefix + FormatTapeNumber(TNumberStyle::WithSeparators, FMem);
+    text = FCalcError > 0
+               ? texts::MemoryFailed
+               : texts::MemoryPrefix + FormatTapeNumber(TNumberStyle::WithSeparators, FMem);
   SetStatus(3, text);
 }
 

@@ -11,8 +11,9 @@ namespace quorvin {
 
 namespace {
 
-
-bool IsDigitKey(QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); }
+bool IsDigitKey(QChar c) {
+  return c == u'.' || (c >= u'0' && c <= u'9');
+}
 
 // The label a command tag puts on the tape, for the picker's selection.
 QString TagLabel(int tag) {
@@ -35,8 +36,7 @@ TapeController::TapeController(TapeDocument& doc, ClipboardPort& clipboard, Tras
       FEditors(doc, messages, [this] { FEditing.ActC(); }), FClipboard(clipboard) {}
 
 bool TapeController::TextControlFocused() const {
-  return FFocus == TFocus::MemoPane || FFocus == TFocus::NumEditor ||
-         FFocus == TFocus::GridEditor;
+  return FFocus == TFocus::MemoPane || FFocus == TFocus::NumEditor || FFocus == TFocus::GridEditor;
 }
 
 void TapeController::SetColumnWidths(int col0, int col1, int charWidth) {
@@ -93,9 +93,7 @@ bool TapeController::GridKey(TGridKey key, bool ctrl) {
   case TGridKey::PageUp:
   case TGridKey::PageDown:
   case TGridKey::Up:
-  case TGridKey::Down:
-    FDoc.Selection().DropSelection();
-    return false;
+  case TGridKey::Down: FDoc.Selection().DropSelection(); return false;
   case TGridKey::End:
     FDoc.Selection().DropSelection();
     FDoc.KeyEnd();
@@ -121,8 +119,7 @@ bool TapeController::GridKey(TGridKey key, bool ctrl) {
       DoubleClick(FCol0Width + FCol1Width); // F2 always opens the command picker first
     return true;
   }
-  case TGridKey::Backspace:
-    return GridChar(u'\b');
+  case TGridKey::Backspace: return GridChar(u'\b');
   }
   return false;
 }
@@ -259,26 +256,20 @@ bool TapeController::IsEnabled(TTapeAction action) const {
   switch (action) {
   case TTapeAction::MemCommand:
     return textEntry ? FEditors.PickerShown() && FEditors.PickerItems().size() > 5 : calcCell;
-  case TTapeAction::NumberKey:
-    return textEntry ? FEditors.NedShown() : calcCell;
-  case TTapeAction::Sign:
-    return calcCell || FEditors.NedShown();
+  case TTapeAction::NumberKey: return textEntry ? FEditors.NedShown() : calcCell;
+  case TTapeAction::Sign: return calcCell || FEditors.NedShown();
   case TTapeAction::Cut:
-  case TTapeAction::Copy:
-    return TextControlFocused() ? FTextState.SelectionLength > 0 : grid;
-  case TTapeAction::CopyKugiri:
-    return grid;
+  case TTapeAction::Copy: return TextControlFocused() ? FTextState.SelectionLength > 0 : grid;
+  case TTapeAction::CopyKugiri: return grid;
   case TTapeAction::Paste:
     return FFocus != TFocus::CmdPicker && (FClipboard.HasText() || FClipboard.HasFiles());
   case TTapeAction::InsertCells:
-  case TTapeAction::DeleteCells:
-    return !textEntry;
+  case TTapeAction::DeleteCells: return !textEntry;
   case TTapeAction::SelectAll:
     if (TextControlFocused())
       return FTextState.SelectionLength < FTextState.TextLength;
     return grid && FDoc.LastUsedRow() > 0;
-  case TTapeAction::Undo:
-    return TextControlFocused() ? FTextState.CanUndo : grid;
+  case TTapeAction::Undo: return TextControlFocused() ? FTextState.CanUndo : grid;
   case TTapeAction::Yokokeisan:
     if (grid)
       return FDoc.CellMode() == TCellMode::cmMemoCell &&

@@ -23,7 +23,18 @@ enum class TFocus { Grid, GridEditor, MemoPane, NumEditor, CmdPicker, Other };
 
 // Keys that reach the grid as key-down events.
 enum class TGridKey {
-  Enter, Tab, PageUp, PageDown, End, Home, Left, Right, Up, Down, F2, Backspace
+  Enter,
+  Tab,
+  PageUp,
+  PageDown,
+  End,
+  Home,
+  Left,
+  Right,
+  Up,
+  Down,
+  F2,
+  Backspace
 };
 
 // The state of the focused text control (memo pane, number editor or the

@@ -51,15 +51,11 @@ QString TapeDocument::CellText(int col, int row) const {
   if (row < 0 || row >= RowCount())
     return {};
   switch (col) {
-  case 0:
-    return row == 0 ? QString() : QString::number(row);
+  case 0: return row == 0 ? QString() : QString::number(row);
   case 1:
-  case 3:
-    return MemoCell(col, row);
-  case 2:
-    return row == 0 ? QString() : CalcCellText(row);
-  default:
-    return {};
+  case 3: return MemoCell(col, row);
+  case 2: return row == 0 ? QString() : CalcCellText(row);
+  default: return {};
   }
 }
 
@@ -258,8 +254,8 @@ void TapeDocument::SetLabelWidth() {
 
 void TapeDocument::EnsureRows(int row) {
   // While a whole calculation is being filled in, the rows it needs stay.
-  const int need = std::max({row, LastUsedRow(), FTopRow, FCurRow, FCurCellRow,
-                             FFilling ? FPreparedRows : 0});
+  const int need =
+      std::max({row, LastUsedRow(), FTopRow, FCurRow, FCurCellRow, FFilling ? FPreparedRows : 0});
   // However few rows fit on screen, the rows asked for, the last used row and
   // the current cell's row exist (the header row counts too).
   const int count = std::max(need + 2 * FVisibleRows, need + 1);
@@ -286,7 +282,9 @@ int TapeDocument::RowNumberDigits() const {
   return digits + 1;
 }
 
-int TapeDocument::LastUsedRow() const { return std::max({FLastRow[0], FLastRow[1], FLastRow[2]}); }
+int TapeDocument::LastUsedRow() const {
+  return std::max({FLastRow[0], FLastRow[1], FLastRow[2]});
+}
 
 void TapeDocument::FindLastRow(int col, int startRow) {
   int row = startRow == 0 ? FLastRow[col - 1] : startRow;
@@ -387,7 +385,9 @@ void TapeDocument::SetCurRow(int row) {
   EnsureRows(0);
 }
 
-void TapeDocument::GoToRow(int row) { SetCurrentCell(FCurCol, row); }
+void TapeDocument::GoToRow(int row) {
+  SetCurrentCell(FCurCol, row);
+}
 
 void TapeDocument::SetTopRow(int row) {
   row = std::max(row, 1);
@@ -415,9 +415,7 @@ void TapeDocument::SetStatus(int panel, const QString& text) {
 void TapeDocument::SetDocState(TDocState state) {
   QString mark;
   switch (state) {
-  case TDocState::dsSaved:
-    SetStatus(1, QString());
-    break;
+  case TDocState::dsSaved: SetStatus(1, QString()); break;
   case TDocState::dsChanged:
     if (FDocState == TDocState::dsChanged)
       return;

@@ -14,7 +14,7 @@ class TapeDocument;
 class MessageSink;
 
 struct TGridRect {
-  int Left = 0;   // columns and rows, all inclusive
+  int Left = 0; // columns and rows, all inclusive
   int Top = 0;
   int Right = 0;
   int Bottom = 0;

@@ -18,7 +18,8 @@ inline const QString AnswersChanged = QStringLiteral("答が%1行変わりまし
 inline const QString ErrDivByZero = QStringLiteral("0 で割ることはできません。訂正して下さい。 ");
 inline const QString ErrOverflow =
     QStringLiteral("計算の途中で１０の１５乗を超えました。訂正して下さい。 ");
-inline const QString ErrTooWide = QStringLiteral("数値が表示できる桁数を超えました。訂正して下さい。 ");
+inline const QString ErrTooWide =
+    QStringLiteral("数値が表示できる桁数を超えました。訂正して下さい。 ");
 inline const QString ErrNegativeRoot = QStringLiteral("平方根は正の数のみです。訂正してください。");
 
 // File messages follow the file's name.
@@ -32,13 +33,15 @@ inline const QString FileNotSaved = QStringLiteral(" ファイルへの保存が
 namespace quorvin::texts {
 
 // Entry refusals.
-inline const QString DigitNotTyped = QStringLiteral("タイプした数値であれば、\r\n数字を追加できます。");
+inline const QString DigitNotTyped =
+    QStringLiteral("タイプした数値であれば、\r\n数字を追加できます。");
 inline const QString PercentOnMulDiv = QStringLiteral("「×」または「÷」に％命令は使えません。");
 inline const QString RecallNeedsEmpty =
     QStringLiteral("ＭＲは数値を入力する命令です。\r\n数値部分を空白にしてください。");
 inline const QString SignNotTyped =
     QStringLiteral("この数値はタイプしたものではないので、\r\n符号(+/-)を変えることはできません。");
-inline const QString SignTooLong = QStringLiteral("入力桁数を超えるので、「－」にすることはできません。");
+inline const QString SignTooLong =
+    QStringLiteral("入力桁数を超えるので、「－」にすることはできません。");
 
 // The in-place editors, the selection and the horizontal calculation.
 inline const QString FirstInputIsCalculator =

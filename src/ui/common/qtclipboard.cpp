@@ -14,11 +14,17 @@ bool QtClipboard::HasText() const {
   return data && data->hasText() && !HasFiles();
 }
 
-QString QtClipboard::Text() const { return QGuiApplication::clipboard()->text(); }
+QString QtClipboard::Text() const {
+  return QGuiApplication::clipboard()->text();
+}
 
-void QtClipboard::SetText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void QtClipboard::SetText(const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+}
 
-bool QtClipboard::HasFiles() const { return !Files().isEmpty(); }
+bool QtClipboard::HasFiles() const {
+  return !Files().isEmpty();
+}
 
 QStringList QtClipboard::Files() const {
   QStringList files;

@@ -615,13 +615,14 @@ QIcon MakeIcon(const TDrawFn& draw) {
 
 const QStringList& ActionIconNames() {
   static const QStringList names = [] {
-    QStringList n{
-        "ActAC",     "ActFileOpen", "ActFileSave", "ActFileSaveAs", "ActPrint",      "FileExit1",
-        "ActC",      "ActModosu",   "ActCut",      "ActCopy",       "ActCopykugiri", "ActPaste",
-        "ActSelAll", "ActIns",      "ActDelRow",   "ActFind",       "ActMeWa",       "ActMeKeyplus",
-        "ActMeHiku", "ActMeKakeru", "ActMeWaru",   "ActMplus",      "ActMminus",     "ActMR",
-        "ActMW",     "ActMC",       "ActPC",       "ActEqPC",       "ActSqrt",       "ActSign",
-        "Act00",     "Act000",      "ActTaxIn",    "ActTaxOut",     "ActOrikaesi", "ActMojiL",      "ActMojiS",      "ActSiyoMoji"};
+    QStringList n{"ActAC",         "ActFileOpen", "ActFileSave",  "ActFileSaveAs", "ActPrint",
+                  "FileExit1",     "ActC",        "ActModosu",    "ActCut",        "ActCopy",
+                  "ActCopykugiri", "ActPaste",    "ActSelAll",    "ActIns",        "ActDelRow",
+                  "ActFind",       "ActMeWa",     "ActMeKeyplus", "ActMeHiku",     "ActMeKakeru",
+                  "ActMeWaru",     "ActMplus",    "ActMminus",    "ActMR",         "ActMW",
+                  "ActMC",         "ActPC",       "ActEqPC",      "ActSqrt",       "ActSign",
+                  "Act00",         "Act000",      "ActTaxIn",     "ActTaxOut",     "ActOrikaesi",
+                  "ActMojiL",      "ActMojiS",    "ActSiyoMoji"};
     for (int d = 0; d <= 6; ++d)
       n << QStringLiteral("ActV%1").arg(d);
     n << "ActVStsBar"

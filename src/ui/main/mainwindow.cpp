@@ -8,6 +8,7 @@
 #include "core/settings/viewsettings.h"
 #include "core/tape/tapeselection.h"
 #include "core/tape/tapetexts.h"
+#include "core/tape/taxkeys.h"
 #include "ui/datacenter/datacenterwindow.h"
 #include "ui/help/helpcontext.h"
 #include "ui/help/helpviewer.h"
@@ -15,10 +16,9 @@
 #include "ui/main/actiontable.h"
 #include "ui/main/candoitdlg.h"
 #include "ui/main/changedanswers.h"
-#include "ui/main/rekeycheckmode.h"
-#include "core/tape/taxkeys.h"
 #include "ui/main/memomenus.h"
 #include "ui/main/memopane.h"
+#include "ui/main/rekeycheckmode.h"
 #include "ui/main/tapetoolbar.h"
 #include "ui/print/printwindow.h"
 #include "ui/settings/aboutdialog.h"
@@ -162,8 +162,8 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   // Whatever acts on the tape first takes over the text of an open editor.
   FDoc->SetTextEntryTakeOver([this] { TakeOverTextEntry(); });
   FCtrl = std::make_unique<TapeController>(*FDoc, FClipboard, FTrash, FMessages);
-  FFiles = std::make_unique<FileCommands>(*FDoc, FRecent, FPending, static_cast<FileDialogs&>(*this),
-                                          static_cast<SavePrompt&>(*this));
+  FFiles = std::make_unique<FileCommands>(
+      *FDoc, FRecent, FPending, static_cast<FileDialogs&>(*this), static_cast<SavePrompt&>(*this));
   FSender = std::make_unique<TapeSender>(*FDoc, FCtrl->Editing(), *FFiles, FDcMessages);
   FCollection = std::make_unique<Collection>(FDcMessages, FPending);
   // Collecting moves the open and save dialogs to the batch's folder.
@@ -266,14 +266,14 @@ MainWindow::MainWindow(DecimalSettings& decimal, TMainWindowEnv env, QWidget* pa
   // The tapes of copies that died go to the trash; the user hears of it once
   // the window is up.
   FRecovery = std::make_unique<RecoveryKeeper>(*FDoc, FEnv.RecoveryFolder, FEnv.RecoveryDelay,
-                                                nullptr, FEnv.RecoveryLongestWait);
+                                               nullptr, FEnv.RecoveryLongestWait);
   FRecovery->SetPendingCellSource([this](TPendingCell& cell) { return FGrid->PendingMemo(cell); });
   connect(FGrid, &TapeView::memoEditorEdited, FRecovery.get(), &RecoveryKeeper::NoteChange);
   if (!FRecovery->Store().Problem().isEmpty()) {
     auto* off = new QLabel(texts::RecoveryOffPanel, statusBar());
     off->setObjectName(QStringLiteral("StsRecoveryOff"));
-    off->setToolTip(texts::RecoveryUnusable(FRecovery->Store().Folder(),
-                                            FRecovery->Store().Problem()));
+    off->setToolTip(
+        texts::RecoveryUnusable(FRecovery->Store().Folder(), FRecovery->Store().Problem()));
     statusBar()->addPermanentWidget(off);
   }
   if (const std::optional<TMsgRecord> found = FRecovery->RecoverInto(FTrash))
@@ -418,9 +418,8 @@ void MainWindow::BuildActions() {
       {"ActKenzan", [this] { FReKeyCheck->Toggle(); }},
       {"ActOrikaesi",
        [this] {
-         FMemo->setLineWrapMode(FActions["ActOrikaesi"]->isChecked()
-                                    ? QPlainTextEdit::WidgetWidth
-                                    : QPlainTextEdit::NoWrap);
+         FMemo->setLineWrapMode(FActions["ActOrikaesi"]->isChecked() ? QPlainTextEdit::WidgetWidth
+                                                                     : QPlainTextEdit::NoWrap);
        }},
       {"ActMojiL", [this] { StepTapeFont(true); }},
       {"ActMojiS", [this] { StepTapeFont(false); }},
@@ -471,9 +470,8 @@ void MainWindow::BuildActions() {
   for (const char* name : {"ActMeWa", "ActMeKeyplus", "ActMeHiku", "ActMeKakeru", "ActMeWaru"})
     FHandlers.insert(QString::fromLatin1(name),
                      [this] { SoftKey(qobject_cast<QAction*>(sender())->text().at(0)); });
-  for (const char* name :
-       {"ActMplus", "ActMminus", "ActMR", "ActMW", "ActMC", "ActPC", "ActEqPC", "ActSqrt", "Act00",
-        "Act000", "ActTaxIn", "ActTaxOut"})
+  for (const char* name : {"ActMplus", "ActMminus", "ActMR", "ActMW", "ActMC", "ActPC", "ActEqPC",
+                           "ActSqrt", "Act00", "Act000", "ActTaxIn", "ActTaxOut"})
     FHandlers.insert(QString::fromLatin1(name),
                      [this] { CommandKey(qobject_cast<QAction*>(sender())->data().toInt()); });
   for (int i = 0; i < 10; ++i)
@@ -688,8 +686,8 @@ void MainWindow::ReadSettings() {
   const int cw = FGrid->CharWidth();
   TMainViewState defaults = DefaultMainViewState();
   defaults.ColumnWidths = {(69 * cw + 4) / 8, 30 * cw + 1, (60 * cw + 4) / 8};
-  const int wider = defaults.ColumnWidths[0] + defaults.ColumnWidths[1] +
-                    defaults.ColumnWidths[2] - (69 + 241 + 60);
+  const int wider = defaults.ColumnWidths[0] + defaults.ColumnWidths[1] + defaults.ColumnWidths[2] -
+                    (69 + 241 + 60);
   defaults.NormalRect.setWidth(kDesignClientWidth + std::max(wider, 0));
   defaults.NormalRect.setHeight(kDesignClientHeight);
   for (int d = 0; d < kToolBarCount; ++d)
@@ -892,16 +890,16 @@ void MainWindow::UpdateActions() {
   const struct {
     const char* Name;
     TTapeAction Action;
-  } rules[] = {{"ActMplus", TTapeAction::MemCommand}, {"ActMminus", TTapeAction::MemCommand},
-               {"ActMC", TTapeAction::MemCommand},    {"ActMW", TTapeAction::MemCommand},
-               {"ActEqPC", TTapeAction::MemCommand},  {"ActSqrt", TTapeAction::MemCommand},
-               {"ActMR", TTapeAction::NumberKey},     {"ActPC", TTapeAction::NumberKey},
-               {"Act00", TTapeAction::NumberKey},     {"Act000", TTapeAction::NumberKey},
-               {"ActSign", TTapeAction::Sign},        {"ActCut", TTapeAction::Cut},
-               {"ActCopy", TTapeAction::Copy},        {"ActCopykugiri", TTapeAction::CopyKugiri},
-               {"ActPaste", TTapeAction::Paste},      {"ActIns", TTapeAction::InsertCells},
+  } rules[] = {{"ActMplus", TTapeAction::MemCommand},   {"ActMminus", TTapeAction::MemCommand},
+               {"ActMC", TTapeAction::MemCommand},      {"ActMW", TTapeAction::MemCommand},
+               {"ActEqPC", TTapeAction::MemCommand},    {"ActSqrt", TTapeAction::MemCommand},
+               {"ActMR", TTapeAction::NumberKey},       {"ActPC", TTapeAction::NumberKey},
+               {"Act00", TTapeAction::NumberKey},       {"Act000", TTapeAction::NumberKey},
+               {"ActSign", TTapeAction::Sign},          {"ActCut", TTapeAction::Cut},
+               {"ActCopy", TTapeAction::Copy},          {"ActCopykugiri", TTapeAction::CopyKugiri},
+               {"ActPaste", TTapeAction::Paste},        {"ActIns", TTapeAction::InsertCells},
                {"ActDelRow", TTapeAction::DeleteCells}, {"ActSelAll", TTapeAction::SelectAll},
-               {"ActModosu", TTapeAction::Undo},      {"ActYokokeisan", TTapeAction::Yokokeisan}};
+               {"ActModosu", TTapeAction::Undo},        {"ActYokokeisan", TTapeAction::Yokokeisan}};
   for (const auto& r : rules)
     FActions[QString::fromLatin1(r.Name)]->setEnabled(c.IsEnabled(r.Action));
   const bool checking = FReKeyCheck && FReKeyCheck->Active();

@@ -8,8 +8,8 @@
 #include "ui/common/mainhost.h"
 #include "ui/icons/actionicons.h"
 #include "ui/settings/decimalpagewidget.h"
-#include "ui/settings/taxratebox.h"
 #include "ui/settings/inputdialog.h"
+#include "ui/settings/taxratebox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -378,7 +378,8 @@ void SettingsDialog::ReadSettings() {
   // The stored width only tells whether the program ran before; the dialog
   // keeps its own width.
   const QSize hint = sizeHint();
-  const int height = store->Read(keys::SettingsHeight, std::max(kDesignClientHeight, hint.height()));
+  const int height =
+      store->Read(keys::SettingsHeight, std::max(kDesignClientHeight, hint.height()));
   resize(std::max(kDesignClientWidth, hint.width()), std::max(height, minimumSizeHint().height()));
   FTaxRate = TaxRateBox::Read(*store);
 }

@@ -70,8 +70,8 @@ QPixmap FixedBackground(const QSize& size, bool leftToRight, qreal ratio) {
 class TapeHeader : public QHeaderView {
 public:
   // pressed(section, button, press): a press (true) or the release after it.
-  TapeHeader(Qt::Orientation orientation,
-             std::function<void(int, Qt::MouseButton, bool)> pressed, QWidget* parent)
+  TapeHeader(Qt::Orientation orientation, std::function<void(int, Qt::MouseButton, bool)> pressed,
+             QWidget* parent)
       : QHeaderView(orientation, parent), FPressed(std::move(pressed)) {
     setSectionsClickable(false);
     setHighlightSections(false);
@@ -124,9 +124,9 @@ protected:
     if (rows)
       FTexts.Draw(*painter, rect, QString::number(logicalIndex + 1), Qt::AlignHCenter);
     else
-      painter->drawPixmap(rect.left() + 4, rect.top() + 3,
-                          ListImage(logicalIndex == 1 ? kImageCalcColumn : kImageMemo)
-                              .pixmap(16, 16));
+      painter->drawPixmap(
+          rect.left() + 4, rect.top() + 3,
+          ListImage(logicalIndex == 1 ? kImageCalcColumn : kImageMemo).pixmap(16, 16));
     // The left and top edges; one-pixel fills, which cost far less than lines.
     painter->fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), kFixedLine);
     painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), kFixedLine);
@@ -251,8 +251,8 @@ void TapeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   if (option.palette.cacheKey() != FPaletteKey) {
     FPaletteKey = option.palette.cacheKey();
     const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    FGridColor = QColor::fromRgba(
-        static_cast<QRgb>(style->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget)));
+    FGridColor = QColor::fromRgba(static_cast<QRgb>(
+        style->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget)));
   }
   const QRect& full = option.rect;
   const QRect cell = full.adjusted(0, 0, -1, -1);
@@ -334,11 +334,15 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
   setObjectName(QStringLiteral("GG"));
   auto* rowHeader = new TapeHeader(
       Qt::Vertical,
-      [this](int section, Qt::MouseButton b, bool press) { HeaderPressed(0, section + 1, b, press); },
+      [this](int section, Qt::MouseButton b, bool press) {
+        HeaderPressed(0, section + 1, b, press);
+      },
       this);
   auto* colHeader = new TapeHeader(
       Qt::Horizontal,
-      [this](int section, Qt::MouseButton b, bool press) { HeaderPressed(section + 1, 0, b, press); },
+      [this](int section, Qt::MouseButton b, bool press) {
+        HeaderPressed(section + 1, 0, b, press);
+      },
       this);
   setVerticalHeader(rowHeader);
   setHorizontalHeader(colHeader);
@@ -430,9 +434,8 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
   FCtrlTimer = new QTimer(this);
   FCtrlTimer->setSingleShot(true);
   FCtrlTimer->setInterval(10);
-  connect(FCtrlTimer, &QTimer::timeout, this, [this] {
-    ShowEditor(FCtrl.Editors().OpenAfterTimer(static_cast<TEditorKind>(FNext)));
-  });
+  connect(FCtrlTimer, &QTimer::timeout, this,
+          [this] { ShowEditor(FCtrl.Editors().OpenAfterTimer(static_cast<TEditorKind>(FNext))); });
 }
 
 void TapeView::paintEvent(QPaintEvent* event) {
@@ -785,9 +788,7 @@ void TapeView::keyPressEvent(QKeyEvent* event) {
     consumed = FCtrl.GridChar(u'\r');
     break;
   case Qt::Key_Tab:
-  case Qt::Key_Backtab:
-    FCtrl.GridKey(TGridKey::Tab);
-    break;
+  case Qt::Key_Backtab: FCtrl.GridKey(TGridKey::Tab); break;
   case Qt::Key_PageUp: FCtrl.GridKey(TGridKey::PageUp); break;
   case Qt::Key_PageDown: FCtrl.GridKey(TGridKey::PageDown); break;
   case Qt::Key_Up: FCtrl.GridKey(TGridKey::Up); break;
@@ -848,9 +849,8 @@ void TapeView::mouseReleaseEvent(QMouseEvent* event) {
   const TActing acting(*this);
   int col = 0, row = 0;
   if (CellAt(event->position().toPoint(), col, row, true)) {
-    const int gridX =
-        static_cast<int>(event->position().x()) + verticalHeader()->width() +
-        horizontalScrollBar()->value();
+    const int gridX = static_cast<int>(event->position().x()) + verticalHeader()->width() +
+                      horizontalScrollBar()->value();
     FDoc.Selection().MouseUp(col, row, gridX);
   }
 }

@@ -36,7 +36,8 @@ TEST(RowLabel, RowNumbersAreRightAlignedToTheLargestOfTheBatch) {
 }
 
 TEST(RowLabel, NumbersLineUpOnTheirPointAndComeBackWithoutBlanks) {
-  const auto l = Batch({{1, "", "", "12.5", ""}, {2, "", "", "3", ""}, {3, "", "", "100.25", ""}}, 3);
+  const auto l =
+      Batch({{1, "", "", "12.5", ""}, {2, "", "", "3", ""}, {3, "", "", "100.25", ""}}, 3);
   const QString fields[] = {" 12.5  ", "  3    ", "100.25 "};
   const QString numbers[] = {"12.5", "3", "100.25"};
   for (int i = 0; i < 3; ++i) {

@@ -139,7 +139,9 @@ struct ReadCase {
   QStringList presets;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PresetsFileReadTest : public DecimalSettingsTest,
                             public testing::WithParamInterface<ReadCase> {};
@@ -158,7 +160,8 @@ const ReadCase kReadCases[] = {
      kTwo},
     {"LoneLfAndNoFinalBreak", QByteArray("\x89\xef\x8c\x76=00001B000\n\x90\xc5\x8d\x9e=0000002A0"),
      kTwo},
-    {"Utf8Bom", QByteArray("\xef\xbb\xbf") + QStringLiteral("会計=00001B000\r\n税込=0000002A0\r\n").toUtf8(),
+    {"Utf8Bom",
+     QByteArray("\xef\xbb\xbf") + QStringLiteral("会計=00001B000\r\n税込=0000002A0\r\n").toUtf8(),
      kTwo},
     {"Utf16LeBom",
      [] {
@@ -177,7 +180,8 @@ const ReadCase kReadCases[] = {
      }(),
      kTwo},
     {"EmptyFile", QByteArray(), QStringList()},
-    {"BlankLinesSkipped", QByteArray("\r\n\r\na=000000001\r\n\r\n   \r\nb=000000002\r\n\r\n"),
+    {"BlankLinesSkipped",
+     QByteArray("\r\n\r\na=000000001\r\n\r\n   \r\nb=000000002\r\n\r\n"),
      {QStringLiteral("a=000000001"), QStringLiteral("b=000000002")}},
     {"LinesWithoutANameOrEqualsLeftOut",
      QByteArray("no equals sign\r\n=00001B000\r\n  =00001B000\r\nok=00001B000\r\n"),
@@ -189,7 +193,8 @@ const ReadCase kReadCases[] = {
       QStringLiteral("long=123456789"), QStringLiteral("bad=000000000"),
       QStringLiteral("empty=000000000"), QStringLiteral("blanks=00001B000"),
       QStringLiteral("second=A0B000000")}},
-    {"NamesKeptAsWritten", QByteArray("  spaced name =000000001\r\nABC=000000002\r\n"),
+    {"NamesKeptAsWritten",
+     QByteArray("  spaced name =000000001\r\nABC=000000002\r\n"),
      {QStringLiteral("  spaced name =000000001"), QStringLiteral("ABC=000000002")}},
 };
 
@@ -206,7 +211,8 @@ TEST_F(DecimalSettingsTest, SaveWritesCp932WithCrLfAfterEveryLineAndReadsBack) {
   EXPECT_TRUE(FDs.SavePresets());
   EXPECT_TRUE(FMessages.Messages().empty());
   EXPECT_EQ(ReadBytes(PresetsFile()),
-            kFirstFile + QByteArray("\x90\xc5\x8d\x9e=0000002A0\r\n\x82\x60\x82\x61\x82\x62=500000000\r\n"));
+            kFirstFile +
+                QByteArray("\x90\xc5\x8d\x9e=0000002A0\r\n\x82\x60\x82\x61\x82\x62=500000000\r\n"));
 
   DecimalSettings again(FMessages);
   ASSERT_EQ(again.LoadPresets(FDocs), DecimalSettings::LoadResult::Loaded);
@@ -284,7 +290,8 @@ TEST_F(DecimalSettingsTest, CancelEditPutsThePresetsBack) {
 
 TEST(DecimalSettingsNames, PresetLinesSplitAtTheFirstEquals) {
   EXPECT_EQ(DecimalSettings::PresetName(QStringLiteral("会計=00001B000")), QStringLiteral("会計"));
-  EXPECT_EQ(DecimalSettings::PresetCode(QStringLiteral("会計=00001B000")), QStringLiteral("00001B000"));
+  EXPECT_EQ(DecimalSettings::PresetCode(QStringLiteral("会計=00001B000")),
+            QStringLiteral("00001B000"));
   EXPECT_EQ(DecimalSettings::PresetName(QStringLiteral("a=b=c")), QStringLiteral("a"));
   EXPECT_EQ(DecimalSettings::PresetCode(QStringLiteral("a=b=c")), QStringLiteral("b=c"));
   EXPECT_TRUE(DecimalSettings::PresetName(QStringLiteral("no equals")).isEmpty());
@@ -313,7 +320,9 @@ struct ApplyCase {
   int selected;
 };
 
-void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ApplyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ApplyFileDecimalTest : public testing::TestWithParam<ApplyCase> {};
 
@@ -400,9 +409,19 @@ TEST(DecimalSettingsStore, ReadsNameCodeAndFirstStart) {
       {"EmptyStore", {}, {}, {}, true, QString(), QStringLiteral("000000000")},
       {"StoredWidth", QStringLiteral("492"), QStringLiteral("会計"), QStringLiteral("00001B000"),
        false, QStringLiteral("会計"), QStringLiteral("00001B000")},
-      {"StoredWidthOfTenStillReadsAsFirstStart", QStringLiteral("10"), {}, {}, true, QString(),
+      {"StoredWidthOfTenStillReadsAsFirstStart",
+       QStringLiteral("10"),
+       {},
+       {},
+       true,
+       QString(),
        QStringLiteral("000000000")},
-      {"WidthThatIsNoNumberReadsAsFirstStart", QStringLiteral("wide"), {}, {}, true, QString(),
+      {"WidthThatIsNoNumberReadsAsFirstStart",
+       QStringLiteral("wide"),
+       {},
+       {},
+       true,
+       QString(),
        QStringLiteral("000000000")},
       {"HandEditedCodeRepaired", QStringLiteral("500"), QStringLiteral("x, y"),
        QStringLiteral("00001b"), false, QStringLiteral("x, y"), QStringLiteral("00001B000")},

@@ -10,7 +10,9 @@
 namespace quorvin {
 namespace {
 
-long double Num(const char* text) { return std::strtold(text, nullptr); }
+long double Num(const char* text) {
+  return std::strtold(text, nullptr);
+}
 
 // The rule a single code digit gives, as the tape builds it from a nine-digit code.
 TRoundRule RuleOfDigit(char digit) {
@@ -26,7 +28,9 @@ struct RoundCase {
   const char* expected;
 };
 
-void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoundCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RoundByRuleTest : public testing::TestWithParam<RoundCase> {};
 
@@ -95,7 +99,9 @@ struct ShownRoundRow {
   std::array<const char*, 15> expected;
 };
 
-void PrintTo(const ShownRoundRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const ShownRoundRow& r, std::ostream* os) {
+  *os << r.name;
+}
 
 class RoundsTheShownDecimal : public testing::TestWithParam<ShownRoundRow> {};
 
@@ -114,65 +120,86 @@ TEST_P(RoundsTheShownDecimal, InEveryModeAndPlace) {
 // Values as the tape holds them: read from decimal text (a hair off the
 // decimal in binary) or left by arithmetic.
 const ShownRoundRow kShownRoundRows[] = {
-    {"ExactHalfAtTheThirdPlace", Num("0.265"),
+    {"ExactHalfAtTheThirdPlace",
+     Num("0.265"),
      {"0", "0.2", "0.26", "0.265", "0.265", "0", "0.3", "0.27", "0.265", "0.265", "1", "0.3",
       "0.27", "0.265", "0.265"}},
-    {"NegativeExactHalfAtTheThirdPlace", Num("-0.265"),
+    {"NegativeExactHalfAtTheThirdPlace",
+     Num("-0.265"),
      {"0", "-0.2", "-0.26", "-0.265", "-0.265", "0", "-0.3", "-0.27", "-0.265", "-0.265", "0",
       "-0.2", "-0.26", "-0.265", "-0.265"}},
-    {"ExactHalfAtTheFifthPlace", Num("1.0035"),
+    {"ExactHalfAtTheFifthPlace",
+     Num("1.0035"),
      {"1", "1", "1", "1.003", "1.0035", "1", "1", "1", "1.004", "1.0035", "2", "1.1", "1.01",
       "1.004", "1.0035"}},
-    {"NegativeExactHalfAtTheFifthPlace", Num("-1.0035"),
+    {"NegativeExactHalfAtTheFifthPlace",
+     Num("-1.0035"),
      {"-1", "-1", "-1", "-1.003", "-1.0035", "-1", "-1", "-1", "-1.004", "-1.0035", "-1", "-1",
       "-1", "-1.003", "-1.0035"}},
-    {"HalfAtTheFirstPlace", Num("2.5"),
+    {"HalfAtTheFirstPlace",
+     Num("2.5"),
      {"2", "2.5", "2.5", "2.5", "2.5", "3", "2.5", "2.5", "2.5", "2.5", "3", "2.5", "2.5", "2.5",
       "2.5"}},
-    {"NegativeHalfAtTheFirstPlace", Num("-2.5"),
+    {"NegativeHalfAtTheFirstPlace",
+     Num("-2.5"),
      {"-2", "-2.5", "-2.5", "-2.5", "-2.5", "-3", "-2.5", "-2.5", "-2.5", "-2.5", "-2", "-2.5",
       "-2.5", "-2.5", "-2.5"}},
-    {"HeldBelowItsDecimal", Num("1.15"),
+    {"HeldBelowItsDecimal",
+     Num("1.15"),
      {"1", "1.1", "1.15", "1.15", "1.15", "1", "1.2", "1.15", "1.15", "1.15", "2", "1.2", "1.15",
       "1.15", "1.15"}},
-    {"NegativeHeldBelowItsDecimal", Num("-1.15"),
+    {"NegativeHeldBelowItsDecimal",
+     Num("-1.15"),
      {"-1", "-1.1", "-1.15", "-1.15", "-1.15", "-1", "-1.2", "-1.15", "-1.15", "-1.15", "-1",
       "-1.1", "-1.15", "-1.15", "-1.15"}},
-    {"HeldAboveItsDecimal", Num("0.15"),
+    {"HeldAboveItsDecimal",
+     Num("0.15"),
      {"0", "0.1", "0.15", "0.15", "0.15", "0", "0.2", "0.15", "0.15", "0.15", "1", "0.2", "0.15",
       "0.15", "0.15"}},
-    {"NegativeHeldAboveItsDecimal", Num("-0.15"),
-     {"0", "-0.1", "-0.15", "-0.15", "-0.15", "0", "-0.2", "-0.15", "-0.15", "-0.15", "0",
-      "-0.1", "-0.15", "-0.15", "-0.15"}},
-    {"WholeNumberStaysItself", Num("12"),
+    {"NegativeHeldAboveItsDecimal",
+     Num("-0.15"),
+     {"0", "-0.1", "-0.15", "-0.15", "-0.15", "0", "-0.2", "-0.15", "-0.15", "-0.15", "0", "-0.1",
+      "-0.15", "-0.15", "-0.15"}},
+    {"WholeNumberStaysItself",
+     Num("12"),
      {"12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "12"}},
-    {"NegativeWholeNumberStaysItself", Num("-12"),
+    {"NegativeWholeNumberStaysItself",
+     Num("-12"),
      {"-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12",
       "-12", "-12"}},
-    {"ShownNinthDecimalAboveAWholeNumber", Num("12.000000004"),
-     {"12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "13", "12.1", "12.01",
-      "12.001", "12.0001"}},
-    {"NegativeShownNinthDecimalAboveAWholeNumber", Num("-12.000000004"),
+    {"ShownNinthDecimalAboveAWholeNumber",
+     Num("12.000000004"),
+     {"12", "12", "12", "12", "12", "12", "12", "12", "12", "12", "13", "12.1", "12.01", "12.001",
+      "12.0001"}},
+    {"NegativeShownNinthDecimalAboveAWholeNumber",
+     Num("-12.000000004"),
      {"-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12", "-12",
       "-12", "-12"}},
-    {"ShownNinthDecimalBelowAWholeNumber", Num("12.999999996"),
+    {"ShownNinthDecimalBelowAWholeNumber",
+     Num("12.999999996"),
      {"12", "12.9", "12.99", "12.999", "12.9999", "13", "13", "13", "13", "13", "13", "13", "13",
       "13", "13"}},
-    {"NegativeShownNinthDecimalBelowAWholeNumber", Num("-12.999999996"),
+    {"NegativeShownNinthDecimalBelowAWholeNumber",
+     Num("-12.999999996"),
      {"-12", "-12.9", "-12.99", "-12.999", "-12.9999", "-13", "-13", "-13", "-13", "-13", "-12",
       "-12.9", "-12.99", "-12.999", "-12.9999"}},
-    {"NoiseBelowTheNinthDecimal", 0.1L + 0.2L - 0.3L,
+    {"NoiseBelowTheNinthDecimal",
+     0.1L + 0.2L - 0.3L,
      {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
-    {"NegativeNoiseBelowTheNinthDecimal", 0.3L - 0.2L - 0.1L,
+    {"NegativeNoiseBelowTheNinthDecimal",
+     0.3L - 0.2L - 0.1L,
      {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
-    {"ProductShownAsAHalf", Num("0.265") * 100,
+    {"ProductShownAsAHalf",
+     Num("0.265") * 100,
      {"26", "26.5", "26.5", "26.5", "26.5", "27", "26.5", "26.5", "26.5", "26.5", "27", "26.5",
       "26.5", "26.5", "26.5"}},
-    {"ProductShownAsAWholeNumber", Num("8853246.6") * 100,
+    {"ProductShownAsAWholeNumber",
+     Num("8853246.6") * 100,
      {"885324660", "885324660", "885324660", "885324660", "885324660", "885324660", "885324660",
       "885324660", "885324660", "885324660", "885324660", "885324660", "885324660", "885324660",
       "885324660"}},
-    {"QuotientCutAfterTheNinthDecimal", 2.0L / 3.0L,
+    {"QuotientCutAfterTheNinthDecimal",
+     2.0L / 3.0L,
      {"0", "0.6", "0.66", "0.666", "0.6666", "1", "0.7", "0.67", "0.667", "0.6667", "1", "0.7",
       "0.67", "0.667", "0.6667"}},
 };
@@ -186,9 +213,10 @@ TEST(RoundByRule, HalvesAtTheThirdPlaceGoAwayFromZero) {
   // Every x.xx5 from 0.005 to 9.995, read from its text as a file gives it.
   const TRoundRule halfUp = RuleOfDigit('8');
   for (int k = 5; k < 10000; k += 10) {
-    const std::string text = std::to_string(k / 1000) + "." + std::to_string(1000 + k % 1000).substr(1);
-    const std::string up = std::to_string((k + 5) / 1000) + "." +
-                           std::to_string(1000 + (k + 5) % 1000).substr(1, 2);
+    const std::string text =
+        std::to_string(k / 1000) + "." + std::to_string(1000 + k % 1000).substr(1);
+    const std::string up =
+        std::to_string((k + 5) / 1000) + "." + std::to_string(1000 + (k + 5) % 1000).substr(1, 2);
     EXPECT_EQ(RoundByRule(halfUp, Num(text.c_str())), Num(up.c_str())) << text;
     EXPECT_EQ(RoundByRule(halfUp, -Num(text.c_str())), -Num(up.c_str())) << "-" << text;
   }
@@ -218,12 +246,12 @@ TEST(RulesFromCode, EveryDigitGivesItsPlaceAndMode) {
     qint32 mode;
   };
   const Expect table[] = {
-      {u'1', 1, rmTruncate},     {u'2', 10, rmTruncate},    {u'3', 100, rmTruncate},
-      {u'4', 1000, rmTruncate},  {u'5', 10000, rmTruncate}, {u'6', 1, rmHalfUp},
-      {u'7', 10, rmHalfUp},      {u'8', 100, rmHalfUp},     {u'9', 1000, rmHalfUp},
-      {u'A', 10000, rmHalfUp},   {u'B', 1, rmRoundUp},      {u'C', 10, rmRoundUp},
-      {u'D', 100, rmRoundUp},    {u'E', 1000, rmRoundUp},   {u'F', 10000, rmRoundUp},
-      {u'a', 10000, rmHalfUp},   {u'f', 10000, rmRoundUp},
+      {u'1', 1, rmTruncate},    {u'2', 10, rmTruncate},    {u'3', 100, rmTruncate},
+      {u'4', 1000, rmTruncate}, {u'5', 10000, rmTruncate}, {u'6', 1, rmHalfUp},
+      {u'7', 10, rmHalfUp},     {u'8', 100, rmHalfUp},     {u'9', 1000, rmHalfUp},
+      {u'A', 10000, rmHalfUp},  {u'B', 1, rmRoundUp},      {u'C', 10, rmRoundUp},
+      {u'D', 100, rmRoundUp},   {u'E', 1000, rmRoundUp},   {u'F', 10000, rmRoundUp},
+      {u'a', 10000, rmHalfUp},  {u'f', 10000, rmRoundUp},
   };
   for (const Expect& e : table) {
     for (int position = 1; position <= kRuleCount; ++position) {
@@ -333,16 +361,16 @@ TEST(RulePickList, NamesEveryCodeByPlaceAndMode) {
     TRoundRules rules{};
     RulesFromCode(QString::number(code, 16) + QStringLiteral("00000000"), rules);
     const QString place = QString(QChar(u'０' + SmallestPlace(rules)));
-    EXPECT_EQ(list[code], QStringLiteral(" 小数第") + place + QStringLiteral("位を、") +
-                              modes[rules[1].Mode])
+    EXPECT_EQ(list[code],
+              QStringLiteral(" 小数第") + place + QStringLiteral("位を、") + modes[rules[1].Mode])
         << code;
   }
 }
 
 TEST(RuleName, NamesTheNineRoundedCommands) {
-  const QString names[] = {QStringLiteral("＝"),    QStringLiteral("Ｍ＋"),  QStringLiteral("Ｍ－"),
-                           QStringLiteral("ＭＷ"),  QStringLiteral("＋n%"),  QStringLiteral("－n%"),
-                           QStringLiteral("　n%"),  QStringLiteral("＝(%)"), QStringLiteral("√")};
+  const QString names[] = {QStringLiteral("＝"),   QStringLiteral("Ｍ＋"),  QStringLiteral("Ｍ－"),
+                           QStringLiteral("ＭＷ"), QStringLiteral("＋n%"),  QStringLiteral("－n%"),
+                           QStringLiteral("　n%"), QStringLiteral("＝(%)"), QStringLiteral("√")};
   for (int i = 1; i <= kRuleCount; ++i)
     EXPECT_EQ(RuleName(i), names[i - 1]) << i;
   EXPECT_TRUE(RuleName(0).isEmpty());

@@ -20,8 +20,7 @@ Fields F(QString f1 = {}, QString f2 = {}, QString f3 = {}, QString f4 = {}) {
   return {f1, f2, f3, f4};
 }
 
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
+template <typename Case> std::string CaseName(const testing::TestParamInfo<Case>& info) {
   return info.param.name;
 }
 
@@ -34,7 +33,9 @@ struct ReadCase {
   Fields fields;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReadFieldsTest : public testing::TestWithParam<ReadCase> {};
 
@@ -56,12 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"WaitingForNumber", u",×,,"_qs, 4, F({}, u"×"_qs)},
         ReadCase{"MemoryWrite", u",MW,,"_qs, 4, F({}, u"MW"_qs)},
         ReadCase{"RightMemo", u",,,支払済"_qs, 4, F({}, {}, {}, u"支払済"_qs)},
-        ReadCase{"EmptyRow", u",,,"_qs, 4, {}},
-        ReadCase{"OneField", u"memo"_qs, 1, {u"memo"_qs}},
+        ReadCase{"EmptyRow", u",,,"_qs, 4, {}}, ReadCase{"OneField", u"memo"_qs, 1, {u"memo"_qs}},
         ReadCase{"OnlyAComma", u","_qs, 2, {}},
         ReadCase{"ExtraFieldsCounted", u"a,b,c,d,e,f"_qs, 6, F(u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs)},
         ReadCase{"BlanksBelongToTheField", u" a , b\t,"_qs, 3, {u" a "_qs, u" b\t"_qs, QString()}},
-        ReadCase{"QuotedComma", u"\"a, b\",－,3,x"_qs, 4, F(u"a, b"_qs, u"－"_qs, u"3"_qs, u"x"_qs)},
+        ReadCase{"QuotedComma", u"\"a, b\",－,3,x"_qs, 4,
+                 F(u"a, b"_qs, u"－"_qs, u"3"_qs, u"x"_qs)},
         ReadCase{"DoubledQuotes", u"\"say \"\"hi\"\"\",,,\"\"\"\""_qs, 4,
                  F(u"say \"hi\""_qs, {}, {}, u"\""_qs)},
         ReadCase{"EmptyQuotedField", u"\"\""_qs, 1, {}},
@@ -108,7 +109,9 @@ struct WriteCase {
   QString line;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ComposeRecordTest : public testing::TestWithParam<WriteCase> {};
 
@@ -132,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"MemoryWrite", F({}, u"MW"_qs), u",MW,,"_qs},
         WriteCase{"RightMemo", F({}, {}, {}, u"支払済"_qs), u",,,支払済"_qs},
         WriteCase{"EmptyRow", {}, u",,,"_qs},
-        WriteCase{"PercentLabel", F({}, u"=(%)"_qs, u"-12.5"_qs),
-                  u",=(%),-12.5,"_qs},
+        WriteCase{"PercentLabel", F({}, u"=(%)"_qs, u"-12.5"_qs), u",=(%),-12.5,"_qs},
         WriteCase{"AsciiBlankQuoted", F(u"a b"_qs), u"\"a b\",,,"_qs},
         WriteCase{"CommaQuoted", F({}, {}, {}, u"東京,大阪"_qs), u",,,\"東京,大阪\""_qs},
         WriteCase{"QuoteDoubled", F(u"say \"hi\""_qs), u"\"say \"\"hi\"\"\",,,"_qs},
@@ -143,12 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                   u"\""_qs + QChar(0x01) + u"\",,,"_qs},
         WriteCase{"NulQuoted", F(u"a"_qs + QChar(0) + u"b"_qs),
                   u"\"a"_qs + QChar(0) + u"b\",,,"_qs},
-        WriteCase{"DeleteNotQuoted", F(QString(QChar(0x7F))),
-                  QString(QChar(0x7F)) + u",,,"_qs},
+        WriteCase{"DeleteNotQuoted", F(QString(QChar(0x7F))), QString(QChar(0x7F)) + u",,,"_qs},
         WriteCase{"NoBreakSpaceNotQuoted", F(u"a\u00A0b"_qs), u"a\u00A0b,,,"_qs},
         WriteCase{"FullWidthBlankNotQuoted", F(u"　全角　"_qs), u"　全角　,,,"_qs},
-        WriteCase{"DecimalRecord", F(u"標準"_qs, u"<00001B000>"_qs),
-                  u"標準,<00001B000>,,"_qs},
+        WriteCase{"DecimalRecord", F(u"標準"_qs, u"<00001B000>"_qs), u"標準,<00001B000>,,"_qs},
         WriteCase{"MarkerTextInACell", F(u"<小数の処理>"_qs), u"<小数の処理>,,,"_qs}),
     CaseName<WriteCase>);
 
@@ -174,7 +174,9 @@ struct HeaderCase {
   TCalcMarks marks;
 };
 
-void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CheckCalcHeaderTest : public testing::TestWithParam<HeaderCase> {};
 
@@ -228,9 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"NoTitle", {M, H, D, DR, E}, true, {0, 1, 2, 4}},
         HeaderCase{"NoTitleQuoted", {MQ, HQ, DQ, DR, EQ}, true, {0, 1, 2, 4}},
         // A ">" at a line's end is followed by the line break: plain forms.
-        HeaderCase{"GreaterThanAtLineEndMeansPlain", {u"a>"_qs, M, H, D, DR, E}, true, {1, 2, 3, 5}},
+        HeaderCase{
+            "GreaterThanAtLineEndMeansPlain", {u"a>"_qs, M, H, D, DR, E}, true, {1, 2, 3, 5}},
         HeaderCase{"GreaterThanAtLineEndRefusesQuoted", {u"a>"_qs, MQ, HQ, DQ, DR, EQ}, false, {}},
-        HeaderCase{"GreaterThanQuoteInStrayLine", {u"x>\""_qs, MQ, HQ, DQ, DR, EQ}, true, {1, 2, 3, 5}},
+        HeaderCase{
+            "GreaterThanQuoteInStrayLine", {u"x>\""_qs, MQ, HQ, DQ, DR, EQ}, true, {1, 2, 3, 5}},
         HeaderCase{"NoGreaterThan", {u"a,b"_qs, u"c"_qs}, false, {}},
         HeaderCase{"NoLines", {}, false, {}},
         HeaderCase{"OnlyGreaterThanAtVeryEnd", {u">"_qs}, false, {}},
@@ -241,12 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
                     u"after"_qs, M},
                    true,
                    {4, 6, 8, 11}},
-        HeaderCase{"MarkerWithTrailingBlankIsNoMarker", {T, M + u" "_qs, M, H, D, DR, E}, true,
+        HeaderCase{"MarkerWithTrailingBlankIsNoMarker",
+                   {T, M + u" "_qs, M, H, D, DR, E},
+                   true,
                    {2, 3, 4, 6}},
-        HeaderCase{"DecimalMarkerAsMemoCellEndsRows", {T, M, H, R, D, R, D, DR, E}, true,
-                   {1, 2, 4, 8}},
-        HeaderCase{"MixedFormsTakeOnlyTheChosenOne", {T, M, HQ, H, DQ, D, DR, EQ, E}, true,
-                   {1, 3, 5, 8}}),
+        HeaderCase{
+            "DecimalMarkerAsMemoCellEndsRows", {T, M, H, R, D, R, D, DR, E}, true, {1, 2, 4, 8}},
+        HeaderCase{
+            "MixedFormsTakeOnlyTheChosenOne", {T, M, HQ, H, DQ, D, DR, EQ, E}, true, {1, 3, 5, 8}}),
     CaseName<HeaderCase>);
 
 // --- whole files ----------------------------------------------------------------
@@ -272,7 +278,9 @@ struct ParseCase {
   QString errorLine; // the line number errorText must start with
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ParseCalcFileTest : public testing::TestWithParam<ParseCase> {};
 
@@ -293,16 +301,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Minimal", Cp932File({T, M, H, D, DR, E}), TCalcParse::Ok, {}},
         ParseCase{"EmptyFile", QByteArray(), TCalcParse::NotCalcFile, {}},
         ParseCase{"OnlyBreaks", QByteArray("\r\n\r\n\n"), TCalcParse::NotCalcFile, {}},
-        ParseCase{"MemoLineWithOneField", Cp932File({T, M, u"x"_qs, H, D, DR, E}), TCalcParse::Ok,
-                  {}},
+        ParseCase{
+            "MemoLineWithOneField", Cp932File({T, M, u"x"_qs, H, D, DR, E}), TCalcParse::Ok, {}},
         ParseCase{"EmptyMemoLine", Cp932File({T, M, u"a,,,"_qs, QString(), H, D, DR, E}),
                   TCalcParse::Unreadable, u"4"_qs},
         ParseCase{"RowWithTwoFields", Cp932File({T, M, H, R, u",＋"_qs, D, DR, E}),
                   TCalcParse::Unreadable, u"5"_qs},
         ParseCase{"RowWithThreeFields", Cp932File({T, M, H, u",＋,1"_qs, D, DR, E}),
                   TCalcParse::Unreadable, u"4"_qs},
-        ParseCase{"RowWithFiveFields", Cp932File({T, M, H, u",＋,1,,x"_qs, D, DR, E}),
-                  TCalcParse::Ok, {}},
+        ParseCase{"RowWithFiveFields",
+                  Cp932File({T, M, H, u",＋,1,,x"_qs, D, DR, E}),
+                  TCalcParse::Ok,
+                  {}},
         ParseCase{"QuotedCommaIsNoSeparator", Cp932File({T, M, H, u"\"a,b,c\",x"_qs, D, DR, E}),
                   TCalcParse::Unreadable, u"4"_qs},
         ParseCase{"EmptyRowLine", Cp932File({T, M, H, R, QString(), R, D, DR, E}),
@@ -313,12 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
                   TCalcParse::Unreadable, u"5"_qs},
         ParseCase{"DecimalRecordEmpty", Cp932File({T, M, H, D, QString(), E}),
                   TCalcParse::Unreadable, u"5"_qs},
-        ParseCase{"DecimalRecordTwoFields", Cp932File({T, M, H, D, u"a,b"_qs, E}), TCalcParse::Ok,
-                  {}},
+        ParseCase{
+            "DecimalRecordTwoFields", Cp932File({T, M, H, D, u"a,b"_qs, E}), TCalcParse::Ok, {}},
         // Lines the reader does not take are not checked.
-        ParseCase{"EmptyStrayLines", Cp932File({QString(), T, QString(), M, H, D, DR, QString(), E,
-                                                QString()}),
-                  TCalcParse::Ok, {}},
+        ParseCase{"EmptyStrayLines",
+                  Cp932File({QString(), T, QString(), M, H, D, DR, QString(), E, QString()}),
+                  TCalcParse::Ok,
+                  {}},
         ParseCase{"Utf8WithoutBom", Utf8File({T, M, H, D, DR, E}), TCalcParse::NotCalcFile, {}}),
     CaseName<ParseCase>);
 
@@ -335,7 +346,9 @@ struct FixtureCase {
   TCalcMarks marks;
 };
 
-void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FixtureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CalcFileFixtureTest : public testing::TestWithParam<FixtureCase> {};
 
@@ -362,10 +375,12 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"Utf16LeBom", "utf16le-bom.csv", TCalcParse::Ok, {1, 5, 17, 19}},
         FixtureCase{"Utf16BeBom", "utf16be-bom.csv", TCalcParse::Ok, {1, 5, 17, 19}},
         FixtureCase{"Quoted", "quoted.csv", TCalcParse::Ok, {1, 3, 6, 8}},
-        FixtureCase{"QuotedMarkersBareTitle", "quoted-markers-bare-title.csv",
-                    TCalcParse::NotCalcFile, {}},
+        FixtureCase{
+            "QuotedMarkersBareTitle", "quoted-markers-bare-title.csv", TCalcParse::NotCalcFile, {}},
         FixtureCase{"StrayLines", "stray-lines.csv", TCalcParse::Ok, {3, 5, 7, 11}},
-        FixtureCase{"DecimalMarkerInMemoCell", "decimal-marker-in-memo-cell.csv", TCalcParse::Ok,
+        FixtureCase{"DecimalMarkerInMemoCell",
+                    "decimal-marker-in-memo-cell.csv",
+                    TCalcParse::Ok,
                     {1, 2, 4, 8}},
         FixtureCase{"MixedBreaks", "mixed-breaks.csv", TCalcParse::Ok, {1, 3, 5, 7}},
         FixtureCase{"InvalidBytes", "invalid-bytes.csv", TCalcParse::Ok, {1, 4, 5, 7}},
@@ -375,8 +390,8 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"RowWithTwoFields", "row-with-two-fields.csv", TCalcParse::Unreadable, {}},
         FixtureCase{"EmptyLineInMemo", "empty-line-in-memo.csv", TCalcParse::Unreadable, {}},
         FixtureCase{"EmptyLineInRows", "empty-line-in-rows.csv", TCalcParse::Unreadable, {}},
-        FixtureCase{"MissingDecimalRecord", "missing-decimal-record.csv", TCalcParse::Unreadable,
-                    {}},
+        FixtureCase{
+            "MissingDecimalRecord", "missing-decimal-record.csv", TCalcParse::Unreadable, {}},
         FixtureCase{"ShortDecimalRecord", "short-decimal-record.csv", TCalcParse::Unreadable, {}}),
     CaseName<FixtureCase>);
 
@@ -428,16 +443,21 @@ TEST(CalcFileFixture, BasicContentInEveryEncoding) {
 // Writing the basic file's content line by line gives the fixture's bytes.
 TEST(CalcFileFixture, ComposingTheBasicFileGivesItsBytes) {
   QString text = kTitleLine + u"\r\n"_qs + kMemoMarker + u"\r\n"_qs;
-  for (const QString& memo : {u"見積もり（交通費）"_qs, u"東京, 大阪"_qs,
-                              u"彼は \"はい\" と言った"_qs})
+  for (const QString& memo :
+       {u"見積もり（交通費）"_qs, u"東京, 大阪"_qs, u"彼は \"はい\" と言った"_qs})
     text += ComposeRecord(memo, {}, {}, {}) + u"\r\n"_qs;
   text += kRowHeader + u"\r\n"_qs;
   const std::vector<std::array<QString, 4>> rows = {
-      F({}, u"　"_qs, u"1500"_qs),   F(u"交通費"_qs, u"＋"_qs, u"200"_qs),
-      F({}, u"＝"_qs, u"1700"_qs),   F({}, u"×"_qs),
-      F({}, u"MW"_qs),           F({}, {}, {}, u"支払済"_qs),
-      F(),                 F(u"a, b"_qs, u"－"_qs, u"3"_qs, u"say \"hi\""_qs),
-      F({}, u"÷"_qs, u"4"_qs),       F({}, u"√"_qs, u"1.414213562"_qs),
+      F({}, u"　"_qs, u"1500"_qs),
+      F(u"交通費"_qs, u"＋"_qs, u"200"_qs),
+      F({}, u"＝"_qs, u"1700"_qs),
+      F({}, u"×"_qs),
+      F({}, u"MW"_qs),
+      F({}, {}, {}, u"支払済"_qs),
+      F(),
+      F(u"a, b"_qs, u"－"_qs, u"3"_qs, u"say \"hi\""_qs),
+      F({}, u"÷"_qs, u"4"_qs),
+      F({}, u"√"_qs, u"1.414213562"_qs),
       F({}, u"=(%)"_qs, u"12.5"_qs),
   };
   for (const auto& r : rows)
@@ -453,7 +473,9 @@ TEST(CalcFileFixture, InvalidBytesBecomeMarksInTheMemo) {
   ASSERT_EQ(ParseCalcFile(Fixture("invalid-bytes.csv"), text, error), TCalcParse::Ok);
   std::array<QString, 4> f;
   EXPECT_EQ(ReadFields(text.Lines[2], f.data(), 4), 4);
-  EXPECT_EQ(f[0], u"a\xFFFD" u"b\xFFFD" u"c"_qs);
+  EXPECT_EQ(f[0], u"a\xFFFD"
+                  u"b\xFFFD"
+                  u"c"_qs);
   EXPECT_EQ(ReadFields(text.Lines[3], f.data(), 4), 4);
   EXPECT_EQ(f[0], u"x\xFFFD"_qs);
 }
@@ -461,8 +483,7 @@ TEST(CalcFileFixture, InvalidBytesBecomeMarksInTheMemo) {
 TEST(CalcFileFixture, DecimalMarkerInAMemoCellTakesTheNextRowAsRecord) {
   TCalcFileText text;
   QString error;
-  ASSERT_EQ(ParseCalcFile(Fixture("decimal-marker-in-memo-cell.csv"), text, error),
-            TCalcParse::Ok);
+  ASSERT_EQ(ParseCalcFile(Fixture("decimal-marker-in-memo-cell.csv"), text, error), TCalcParse::Ok);
   QString presetName, code;
   ReadDecimalRecord(text.Lines[size_t(text.Marks.Decimal + 1)], presetName, code);
   EXPECT_EQ(presetName, u"次の行"_qs);
@@ -497,8 +518,7 @@ TEST(ParseCalcFileLarge, TenMegabyteSingleLine) {
   QString error;
   EXPECT_EQ(ParseCalcFile(QByteArray(10'000'000, 'a'), text, error), TCalcParse::NotCalcFile);
   EXPECT_EQ(text.Lines.size(), 1u);
-  EXPECT_EQ(ParseCalcFile(QByteArray(10'000'000, '\x82'), text, error),
-            TCalcParse::NotCalcFile);
+  EXPECT_EQ(ParseCalcFile(QByteArray(10'000'000, '\x82'), text, error), TCalcParse::NotCalcFile);
 }
 
 TEST(ParseCalcFileLarge, TenMegabyteRowLine) {

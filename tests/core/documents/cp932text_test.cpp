@@ -19,8 +19,7 @@ QByteArray Bytes(std::initializer_list<int> values) {
   return b;
 }
 
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
+template <typename Case> std::string CaseName(const testing::TestParamInfo<Case>& info) {
   return info.param.name;
 }
 
@@ -32,7 +31,9 @@ struct EncodeCase {
   QByteArray bytes;
 };
 
-void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EncodeAnsiTest : public testing::TestWithParam<EncodeCase> {};
 
@@ -49,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"Empty", QString(), QByteArray()},
         EncodeCase{"Ascii", u"1500,-3.25"_qs, "1500,-3.25"},
         EncodeCase{"CommandLabels", u"　＋－×÷＝√"_qs,
-                   Bytes({0x81, 0x40, 0x81, 0x7B, 0x81, 0x7C, 0x81, 0x7E, 0x81, 0x80, 0x81,
-                          0x81, 0x81, 0xE3})},
+                   Bytes({0x81, 0x40, 0x81, 0x7B, 0x81, 0x7C, 0x81, 0x7E, 0x81, 0x80, 0x81, 0x81,
+                          0x81, 0xE3})},
         EncodeCase{"MemoText", u"交通費"_qs, Bytes({0x8C, 0xF0, 0x92, 0xCA, 0x94, 0xEF})},
         EncodeCase{"HalfWidthKana", u"ｱｲｳ"_qs, Bytes({0xB1, 0xB2, 0xB3})},
         EncodeCase{"WindowsExtension", u"①"_qs, Bytes({0x87, 0x40})},
@@ -64,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"SoftHyphen", u"a\u00ADb"_qs, "a?b"},
         EncodeCase{"ControlCodesAreThemselves", u"\x1A\x1C\x7F\t"_qs, "\x1A\x1C\x7F\t"},
         EncodeCase{"ControlCodesBesideUnmappable", u"\x7F€\x1A"_qs, "\x7F?\x1A"},
-        EncodeCase{"UnmappableBetweenJapanese", u"交€費"_qs,
-                   Bytes({0x8C, 0xF0, '?', 0x94, 0xEF})}),
+        EncodeCase{"UnmappableBetweenJapanese", u"交€費"_qs, Bytes({0x8C, 0xF0, '?', 0x94, 0xEF})}),
     CaseName<EncodeCase>);
 
 // Every BMP character: the code page's bytes when ICU has them, otherwise one
@@ -107,7 +107,9 @@ struct DecodeCase {
   QString text;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DecodeFileTextTest : public testing::TestWithParam<DecodeCase> {};
 
@@ -145,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Utf16OddByte", Bytes({0xFF, 0xFE, 'a', 0, 'b'}), u"a"_qs + kBad},
         DecodeCase{"Utf16LoneSurrogates", Bytes({0xFE, 0xFF, 0xD8, 0x00, 0, 'a', 0xDC, 0x00}),
                    kBad + u"a"_qs + kBad},
-        DecodeCase{"Utf16SurrogatePair", Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}),
-                   u"😀"_qs},
+        DecodeCase{"Utf16SurrogatePair", Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}), u"😀"_qs},
         DecodeCase{"Utf8Invalid", Bytes({0xEF, 0xBB, 0xBF, 'a', 0xFF, 'b'}),
                    u"a"_qs + kBad + u"b"_qs}),
     CaseName<DecodeCase>);
@@ -201,10 +202,11 @@ TEST(AnsiWidth, CountsCodePageBytes) {
     QString text;
     int width;
   } cases[] = {
-      {QString(), 0},          {u"1500"_qs, 4},   {u"　"_qs, 2},
-      {u"＋MR"_qs, 4},         {u"=(%)"_qs, 4},   {u"ｱｲ"_qs, 2},
-      {u"交通費 200"_qs, 10},  {u"😀"_qs, 1},     {u"€"_qs, 1},
-      {QString(QChar(0xD800)), 1},
+      {QString(), 0},         {u"1500"_qs, 4},
+      {u"　"_qs, 2},          {u"＋MR"_qs, 4},
+      {u"=(%)"_qs, 4},        {u"ｱｲ"_qs, 2},
+      {u"交通費 200"_qs, 10}, {u"😀"_qs, 1},
+      {u"€"_qs, 1},           {QString(QChar(0xD800)), 1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(AnsiWidth(c.text), c.width) << c.text.toStdString();
@@ -218,7 +220,9 @@ struct SplitCase {
   std::vector<QString> lines;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SplitLinesTest : public testing::TestWithParam<SplitCase> {};
 
@@ -252,18 +256,17 @@ TEST_P(SplitLinesTest, Splits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitLinesTest,
-    testing::Values(
-        SplitCase{"EmptyTextHasNoLines", QString(), {}},
-        SplitCase{"OneLineWithoutBreak", u"a"_qs, {u"a"_qs}},
-        SplitCase{"FinalCrLfAddsNoLine", u"a\r\n"_qs, {u"a"_qs}},
-        SplitCase{"CrLf", u"a\r\nb"_qs, {u"a"_qs, u"b"_qs}},
-        SplitCase{"LoneCr", u"a\rb\r"_qs, {u"a"_qs, u"b"_qs}},
-        SplitCase{"LoneLf", u"a\nb\n"_qs, {u"a"_qs, u"b"_qs}},
-        SplitCase{"LfCrIsTwoBreaks", u"a\n\rb"_qs, {u"a"_qs, QString(), u"b"_qs}},
-        SplitCase{"CrCrLfIsTwoBreaks", u"a\r\r\nb"_qs, {u"a"_qs, QString(), u"b"_qs}},
-        SplitCase{"OnlyABreak", u"\r\n"_qs, {QString()}},
-        SplitCase{"EmptyLinesKept", u"\r\n\n\r"_qs, {QString(), QString(), QString()}},
-        SplitCase{"BlanksBelongToTheLine", u" a \r\n\t"_qs, {u" a "_qs, u"\t"_qs}}),
+    testing::Values(SplitCase{"EmptyTextHasNoLines", QString(), {}},
+                    SplitCase{"OneLineWithoutBreak", u"a"_qs, {u"a"_qs}},
+                    SplitCase{"FinalCrLfAddsNoLine", u"a\r\n"_qs, {u"a"_qs}},
+                    SplitCase{"CrLf", u"a\r\nb"_qs, {u"a"_qs, u"b"_qs}},
+                    SplitCase{"LoneCr", u"a\rb\r"_qs, {u"a"_qs, u"b"_qs}},
+                    SplitCase{"LoneLf", u"a\nb\n"_qs, {u"a"_qs, u"b"_qs}},
+                    SplitCase{"LfCrIsTwoBreaks", u"a\n\rb"_qs, {u"a"_qs, QString(), u"b"_qs}},
+                    SplitCase{"CrCrLfIsTwoBreaks", u"a\r\r\nb"_qs, {u"a"_qs, QString(), u"b"_qs}},
+                    SplitCase{"OnlyABreak", u"\r\n"_qs, {QString()}},
+                    SplitCase{"EmptyLinesKept", u"\r\n\n\r"_qs, {QString(), QString(), QString()}},
+                    SplitCase{"BlanksBelongToTheLine", u" a \r\n\t"_qs, {u" a "_qs, u"\t"_qs}}),
     CaseName<SplitCase>);
 
 TEST(SplitLines, ViewsPointIntoTheText) {

@@ -15,7 +15,9 @@ struct HalfWidthCase {
   QString Expected;
 };
 
-void PrintTo(const HalfWidthCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const HalfWidthCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class ToHalfWidthTest : public ::testing::TestWithParam<HalfWidthCase> {};
 
@@ -36,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         HalfWidthCase{"VoicedAroundSmallTsu", u"ヂッツヅテデトド"_s, u"ﾁﾞｯﾂﾂﾞﾃﾃﾞﾄﾄﾞ"_s},
         HalfWidthCase{"SemiVoicedBecomeTwoCharacters", u"パピプペポ"_s, u"ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ"_s},
         HalfWidthCase{"KatakanaPunctuationAndMarks", u"。「」、・ー゛゜"_s, u"｡｢｣､･ｰﾞﾟ"_s},
-        HalfWidthCase{"DecomposedVoicedReadsLikeComposed", u"カ\u3099ハ\u309A"_s,
-                      u"ｶﾞﾊﾟ"_s},
+        HalfWidthCase{"DecomposedVoicedReadsLikeComposed", u"カ\u3099ハ\u309A"_s, u"ｶﾞﾊﾟ"_s},
         HalfWidthCase{"NoHalfWidthFormStaysUnchanged", u"ひらがな漢字×÷ヵヶヮヰヱ￥"_s,
                       u"ひらがな漢字×÷ヵヶヮヰヱ￥"_s},
         HalfWidthCase{"HalfWidthAndAsciiUnchanged", u"ｶﾞ 12.5abc"_s, u"ｶﾞ 12.5abc"_s},
@@ -56,9 +57,11 @@ TEST(HalfWidthKatakana, AgreesWithUnicodeDecompositions) {
   int voiced = 0;
   for (char16_t c = 0x30A1; c <= 0x30FA; ++c) {
     const QString parts = QString(QChar(c)).normalized(QString::NormalizationForm_D);
-    if (parts.size() != 2) continue;
+    if (parts.size() != 2)
+      continue;
     const QString base = ToHalfWidth(parts.left(1));
-    if (base == parts.left(1)) continue; // ヸ, ヹ: no half-width base letter
+    if (base == parts.left(1))
+      continue; // ヸ, ヹ: no half-width base letter
     const QString mark = parts[1] == QChar(0x3099) ? u"ﾞ"_s : u"ﾟ"_s;
     EXPECT_EQ(ToHalfWidth(QString(QChar(c))), base + mark) << "U+" << std::hex << int(c);
     ++voiced;

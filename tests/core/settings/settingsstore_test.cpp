@@ -38,10 +38,9 @@ TEST_F(SettingsStoreTest, IntegersReadFromTextOnlyWhenDecimal) {
     int expected; // with the default 77
   };
   const Case table[] = {
-      {"plain", 12},   {"negative", -5},  {"plus", 3},         {"blanks", 7},
-      {"max", INT_MAX}, {"min", INT_MIN}, {"word", 77},        {"trailing", 77},
-      {"fraction", 77}, {"empty", 77},    {"hex", 77},         {"toobig", 77},
-      {"toosmall", 77}, {"list", 77},     {"missing", 77},
+      {"plain", 12},    {"negative", -5}, {"plus", 3},      {"blanks", 7},    {"max", INT_MAX},
+      {"min", INT_MIN}, {"word", 77},     {"trailing", 77}, {"fraction", 77}, {"empty", 77},
+      {"hex", 77},      {"toobig", 77},   {"toosmall", 77}, {"list", 77},     {"missing", 77},
   };
   for (const Case& c : table)
     EXPECT_EQ(store.ReadInteger(kFA, QLatin1String(c.key), 77), c.expected) << c.key;
@@ -149,9 +148,8 @@ TEST_F(SettingsStoreTest, BooleansAreNonZeroIntegers) {
     bool whenDefaultFalse, whenDefaultTrue;
   };
   const Case table[] = {
-      {"zero", false, false}, {"one", true, true},  {"two", true, true},
-      {"minus", true, true},  {"word", false, true}, {"qt", false, true},
-      {"missing", false, true},
+      {"zero", false, false}, {"one", true, true}, {"two", true, true},      {"minus", true, true},
+      {"word", false, true},  {"qt", false, true}, {"missing", false, true},
   };
   for (const Case& c : table) {
     EXPECT_EQ(store.ReadBool(kFA, QLatin1String(c.key), false), c.whenDefaultFalse) << c.key;

@@ -48,7 +48,9 @@ struct TypingCase {
   int curRow;
 };
 
-void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TypingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string CaseName(const char* name) {
   std::string n = name;
@@ -81,10 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"digit replaces a lone zero", "07", {"　|7"}, 1},
         TypingCase{"plus after minus replaces the operator", "-+", {"＋|"}, 1},
         TypingCase{"operator after a number moves on", "5+", {"　|5", "＋|"}, 2},
-        TypingCase{"percent adds a share of the running value", "50+10%=",
-                   {"　|50", "＋10%|5", "＝|55"}, 4},
-        TypingCase{"percent keeps four decimals", "200-2.55555%",
-                   {"　|200", "－2.5556%|5.1112"}, 3},
+        TypingCase{"percent adds a share of the running value",
+                   "50+10%=",
+                   {"　|50", "＋10%|5", "＝|55"},
+                   4},
+        TypingCase{
+            "percent keeps four decimals", "200-2.55555%", {"　|200", "－2.5556%|5.1112"}, 3},
         TypingCase{"MR on an empty row", "R", {"　MR|0"}, 2},
         TypingCase{"MR after minus", "5-R", {"　|5", "－MR|0"}, 3},
         TypingCase{"sign change on a typed number", "12S", {"　|-12"}, 1},
@@ -92,13 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"sign change on zero does nothing", "0S", {"　|0"}, 1},
         TypingCase{"backspace on a typed number", "123B", {"　|12"}, 1},
         TypingCase{"backspace on one typed digit empties a start row", "1B", {"|"}, 1},
-        TypingCase{"backspace on one digit after an operator keeps it", "5+1B",
-                   {"　|5", "＋|"}, 2},
+        TypingCase{"backspace on one digit after an operator keeps it", "5+1B", {"　|5", "＋|"}, 2},
         TypingCase{"backspace removes the point", "1.B2", {"　|12"}, 1},
         TypingCase{"percent rounds up through nines", "100+9.99996%", {"　|100", "＋10%|10"}, 3},
         TypingCase{"negative percent", "100+5S%", {"　|100", "＋-5%|-5"}, 3},
-        TypingCase{"point after eleven characters and backspace", "12345678901.B.5",
-                   {"　|1234567890."}, 1}),
+        TypingCase{"point after eleven characters and backspace",
+                   "12345678901.B.5",
+                   {"　|1234567890."},
+                   1}),
     [](const auto& info) { return CaseName(info.param.name); });
 
 TEST_F(Entry, DigitOnAFinishedNumberReopensIt) {
@@ -157,7 +162,9 @@ struct RefusalCase {
   int help;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Refusal : public Entry, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -186,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MR with digits typed", "5+3", 0, "R", texts::RecallNeedsEmpty, 360},
         RefusalCase{"MR on a number row", "5", 1, "R", texts::RecallNeedsEmpty, 360},
         RefusalCase{"sign change on an answer", "5=", 2, "S", texts::SignNotTyped, 350},
-        RefusalCase{"sign change on eleven characters", "12345678901", 0, "S",
-                    texts::SignTooLong, 150}),
+        RefusalCase{"sign change on eleven characters", "12345678901", 0, "S", texts::SignTooLong,
+                    150}),
     [](const auto& info) { return CaseName(info.param.name); });
 
 } // namespace

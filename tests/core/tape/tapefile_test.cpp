@@ -59,17 +59,27 @@ TEST_F(TapeFile, WritesTheDocumentedLayout) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), Lines({"<Quorvin作成>,,,", "<メモ>,,,", "\"見積, \"\"A\"\"\",,,",
                                 "２行目,,,", "<メモ>,<命令>,<数値>,<メモ>", ",　,1500,",
-                                "交通費,＋,200,", ",,,", ",×,,", ",MW,,", ",,,支払済",
-                                ",＝,1700,", "<小数の処理>,,,", "会計,<00001B000>,,",
-                                "<End>,,,"}));
+                                "交通費,＋,200,", ",,,", ",×,,", ",MW,,", ",,,支払済", ",＝,1700,",
+                                "<小数の処理>,,,", "会計,<00001B000>,,", "<End>,,,"}));
 }
 
 TEST_F(TapeFile, RoundTripReproducesTheTape) {
   doc.SetMemoLines({"memo, with comma", "\"quoted\"", " lead blank", ""});
-  const std::vector<RowTexts> rows = {
-      {"　", "1234567.125"}, {"＋5%", ""},   {"=(%)", ""}, {"÷", "3"},  {"＝", ""},
-      {"M+", ""},            {"MC", ""},     {"　MR", ""}, {"－MR", ""}, {"√", ""},
-      {"×", ""},             {"　", "-0.5"}, {"MW", ""},   {"M-", ""},  {"－12.5%", ""}};
+  const std::vector<RowTexts> rows = {{"　", "1234567.125"},
+                                      {"＋5%", ""},
+                                      {"=(%)", ""},
+                                      {"÷", "3"},
+                                      {"＝", ""},
+                                      {"M+", ""},
+                                      {"MC", ""},
+                                      {"　MR", ""},
+                                      {"－MR", ""},
+                                      {"√", ""},
+                                      {"×", ""},
+                                      {"　", "-0.5"},
+                                      {"MW", ""},
+                                      {"M-", ""},
+                                      {"－12.5%", ""}};
   Calc(rows);
   doc.SetMemoCell(1, 3, "a,b");
   doc.SetMemoCell(3, 3, "x \"y\"");
@@ -191,8 +201,8 @@ SavedTape OpenAndSave(const QString& from, const QString& to) {
 // write; saving loses them, but never the row's command.
 TEST_F(TapeFile, LabelsKeepTheirCommandWhenCharactersAreLost) {
   // The byte-order mark is put in by hand: QString's UTF-8 reading drops it.
-  const QString start = QChar(0xFEFF) +
-                        QString("<Quorvin作成>,,,\r\n<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n");
+  const QString start =
+      QChar(0xFEFF) + QString("<Quorvin作成>,,,\r\n<メモ>,,,\r\n<メモ>,<命令>,<数値>,<メモ>\r\n");
   const QString end = "<小数の処理>,,,\r\n,<000000000>,,\r\n<End>,,,\r\n";
   const QString rows = ",　,1,\r\n,M😀,,\r\n,＝,,\r\n,😀,,\r\n,＋€%,,\r\n,€,5,\r\n,＝,,\r\n";
   for (const bool utf16 : {false, true}) {
@@ -257,10 +267,10 @@ TEST_F(TapeFile, OpenedFileStaysLockedAcrossSaves) {
 }
 
 TEST_F(TapeFile, AnswersAreWorkedOutAgainOnReading) {
-  const QString path = WriteBytes(
-      "stale.csv", Lines({"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>",
-                          ",　,\"1,000\",", ",＋,250,", ",＝,9999,", "<小数の処理>,,,",
-                          ",<000000000>,,", "<End>,,,"}));
+  const QString path =
+      WriteBytes("stale.csv", Lines({"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>",
+                                     ",　,\"1,000\",", ",＋,250,", ",＝,9999,", "<小数の処理>,,,",
+                                     ",<000000000>,,", "<End>,,,"}));
   doc.OpenCalcFile(path);
   ASSERT_TRUE(msgs.Messages().empty());
   EXPECT_EQ(Shown(3), "1,250");
@@ -349,8 +359,8 @@ TEST_F(TapeFile, RegisteredPresetWinsOverTheFilesCode) {
   decimal.FLookUpPresets = true;
   decimal.FPresets = QStringList{"会計=00001B000"};
   const QString path = WriteBytes(
-      "preset.csv", Lines({"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>",
-                           ",　,5,", "<小数の処理>,,,", "会計,<000000000>,,", "<End>,,,"}));
+      "preset.csv", Lines({"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>", ",　,5,",
+                           "<小数の処理>,,,", "会計,<000000000>,,", "<End>,,,"}));
   doc.OpenCalcFile(path);
   EXPECT_EQ(decimal.FDecimalCode, "00001B000");
   EXPECT_EQ(doc.DocState(), TDocState::dsChanged);
@@ -477,14 +487,15 @@ TEST_F(TapeFile, NumbersTooLargeToShowSurviveSavingAsThemselves) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString path =
-        WriteBytes("big.csv", EncodeAnsi(start + ",　," + c.number + ",\r\n,－,1,\r\n,＝,,\r\n" + end));
+    const QString path = WriteBytes(
+        "big.csv", EncodeAnsi(start + ",　," + c.number + ",\r\n,－,1,\r\n,＝,,\r\n" + end));
     const SavedTape first = OpenAndSave(path, Path("once.csv"));
     // Too large to show: the answer is the design's "too wide" error, never 0.
     ASSERT_EQ(first.cells.size(), 3);
     EXPECT_EQ(first.cells[2], "＝" + QString(17, u' ') + "?");
     EXPECT_EQ(first.messages, QStringList{texts::ErrTooWide});
-    EXPECT_EQ(first.bytes, EncodeAnsi(start + ",　," + c.saved + ",\r\n,－,1,\r\n,＝,0,\r\n" + end));
+    EXPECT_EQ(first.bytes,
+              EncodeAnsi(start + ",　," + c.saved + ",\r\n,－,1,\r\n,＝,0,\r\n" + end));
     const SavedTape second = OpenAndSave(Path("once.csv"), Path("twice.csv"));
     EXPECT_EQ(second.bytes, first.bytes);
     EXPECT_EQ(second.cells, first.cells);

@@ -7,7 +7,9 @@ namespace {
 
 using TapeModel = TapeFixture;
 
-QString Spaces(int n) { return QString(n, u' '); }
+QString Spaces(int n) {
+  return QString(n, u' ');
+}
 
 TEST_F(TapeModel, SetRowFromTextDerivesCommandAndWidth) {
   struct {
@@ -16,14 +18,12 @@ TEST_F(TapeModel, SetRowFromTextDerivesCommandAndWidth) {
     int cmd;
     int width;
   } cases[] = {
-      {"＝", "", cmdEqual, 2},         {"＋5%", "12", cmdAddPct, 4},
-      {"=(%)", "1,250", cmdEqualPct, 4}, {"＋MR", "3", cmdAddMem, 4},
-      {"M-", "", cmdMemSub, 2},         {"M+", "", cmdMemAdd, 2},
-      {"MW", "", cmdMemWrite, 2},       {"MC", "", cmdMemClear, 2},
-      {"　", "100", cmdStartNum, 2},    {"×", "", cmdMul, 2},
-      {"×", "5", cmdMulNum, 2},         {"÷", "2", cmdDivNum, 2},
-      {"√", "", cmdSqrt, 2},            {"　MR", "", cmdMemRecall, 4},
-      {"－12.5%", "", cmdSubPct, 7},    {"　5%", "1", cmdPct, 4},
+      {"＝", "", cmdEqual, 2},     {"＋5%", "12", cmdAddPct, 4},  {"=(%)", "1,250", cmdEqualPct, 4},
+      {"＋MR", "3", cmdAddMem, 4}, {"M-", "", cmdMemSub, 2},      {"M+", "", cmdMemAdd, 2},
+      {"MW", "", cmdMemWrite, 2},  {"MC", "", cmdMemClear, 2},    {"　", "100", cmdStartNum, 2},
+      {"×", "", cmdMul, 2},        {"×", "5", cmdMulNum, 2},      {"÷", "2", cmdDivNum, 2},
+      {"√", "", cmdSqrt, 2},       {"　MR", "", cmdMemRecall, 4}, {"－12.5%", "", cmdSubPct, 7},
+      {"　5%", "1", cmdPct, 4},
   };
   for (const auto& c : cases) {
     doc.SetRowFromText(QString::fromUtf8(c.label), QString::fromUtf8(c.number), 3);

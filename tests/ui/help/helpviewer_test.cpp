@@ -113,8 +113,8 @@ TEST_F(HelpFixture, TheTableNamesEachContextOnceAndStartsWithTheContents) {
     EXPECT_TRUE(seen.insert(t.Context).second) << ContextName(t.Context) << " listed twice";
   ASSERT_FALSE(HelpTopics().empty());
   EXPECT_EQ(HelpTopics().front().Context, 0);
-  for (int c : {0,   10,  70,  120, 150, 160, 180, 190, 195, 200, 220, 240, 250, 260,  270,
-                280, 290, 350, 360, 370, 410, 420, 440, 455, 460, 475, 480, 500, 640, 1170, 1200, 1300})
+  for (int c : {0,   10,  70,  120, 150, 160, 180, 190, 195, 200, 220, 240, 250, 260,  270,  280,
+                290, 350, 360, 370, 410, 420, 440, 455, 460, 475, 480, 500, 640, 1170, 1200, 1300})
     EXPECT_TRUE(seen.count(c)) << ContextName(c) << " has no page";
 }
 

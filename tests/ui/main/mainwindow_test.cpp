@@ -414,7 +414,7 @@ private slots:
 
     const auto checkTheEnd = [&] {
       bar->setValue(bar->maximum());
-      QTest::qWait(50); // the rows the scroll added are laid out and painted
+      QTest::qWait(50);                // the rows the scroll added are laid out and painted
       const int last = tapeRows() - 1; // model row
       const int bottom = grid->rowViewportPosition(last) + grid->rowHeight(last);
       // (Scrolling down lengthens the tape itself: it keeps rows below.)
@@ -670,15 +670,24 @@ private slots:
       char Text;
     };
     const TKey keys[] = {
-        {Qt::Key_1, {}, '1'},          {Qt::Key_5, {}, '5'},
-        {Qt::Key_0, {}, '0'},          {Qt::Key_Plus, {}, '+'},
-        {Qt::Key_Minus, {}, '-'},      {Qt::Key_Asterisk, {}, '*'},
-        {Qt::Key_Equal, {}, '='},      {Qt::Key_Return, {}, 0},
-        {Qt::Key_Backspace, {}, 0},    {Qt::Key_Delete, {}, 0},
-        {Qt::Key_Up, {}, 0},           {Qt::Key_Down, {}, 0},
-        {Qt::Key_Left, {}, 0},         {Qt::Key_Right, {}, 0},
-        {Qt::Key_PageDown, {}, 0},     {Qt::Key_PageUp, {}, 0},
-        {Qt::Key_Down, Qt::ShiftModifier, 0}, {Qt::Key_Up, Qt::ShiftModifier, 0},
+        {Qt::Key_1, {}, '1'},
+        {Qt::Key_5, {}, '5'},
+        {Qt::Key_0, {}, '0'},
+        {Qt::Key_Plus, {}, '+'},
+        {Qt::Key_Minus, {}, '-'},
+        {Qt::Key_Asterisk, {}, '*'},
+        {Qt::Key_Equal, {}, '='},
+        {Qt::Key_Return, {}, 0},
+        {Qt::Key_Backspace, {}, 0},
+        {Qt::Key_Delete, {}, 0},
+        {Qt::Key_Up, {}, 0},
+        {Qt::Key_Down, {}, 0},
+        {Qt::Key_Left, {}, 0},
+        {Qt::Key_Right, {}, 0},
+        {Qt::Key_PageDown, {}, 0},
+        {Qt::Key_PageUp, {}, 0},
+        {Qt::Key_Down, Qt::ShiftModifier, 0},
+        {Qt::Key_Up, Qt::ShiftModifier, 0},
         {Qt::Key_Z, Qt::ControlModifier, 0},
     };
     QRandomGenerator random(20261215);
@@ -688,7 +697,8 @@ private slots:
     for (int step = 0; step < 300; ++step) {
       if (random.bounded(5) == 0) {
         const int col = 1 + random.bounded(3);
-        const int row = 1 + random.bounded(std::max(Grid()->rowAt(Grid()->viewport()->height() - 1), 1));
+        const int row =
+            1 + random.bounded(std::max(Grid()->rowAt(Grid()->viewport()->height() - 1), 1));
         const bool shift = random.bounded(3) == 0;
         steps << QStringLiteral("click %1,%2%3").arg(col).arg(row).arg(shift ? " +shift" : "");
         QTest::mouseClick(Grid()->viewport(), Qt::LeftButton,
@@ -709,7 +719,8 @@ private slots:
       }
       QCoreApplication::processEvents();
       if (!shownMatchesFresh())
-        QFAIL(qPrintable("stale cells after: " + steps.mid(std::max(0, int(steps.size()) - 6)).join(" | ")));
+        QFAIL(qPrintable("stale cells after: " +
+                         steps.mid(std::max(0, int(steps.size()) - 6)).join(" | ")));
     }
   }
 };

@@ -235,7 +235,7 @@ private slots:
       QTest::qWait(50);
       QVERIFY2(!QApplication::activePopupWidget(), "a menu opened");
     }
-    QCOMPARE(Doc().LastUsedRow(), rows); // no new calculation
+    QCOMPARE(Doc().LastUsedRow(), rows);                          // no new calculation
     QCOMPARE(Find()->SearchBox()->currentText(), QString("zzz")); // nothing typed
     QCOMPARE(Find()->ReplaceBox()->currentText(), QString());
     QCOMPARE(AreaOn(), areaOnAfter);
