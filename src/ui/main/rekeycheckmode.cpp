@@ -112,10 +112,19 @@ void ReKeyCheckMode::Start() {
   FCheck->SetTaxRate(FTaxRate());
   FActive = true;
   if (auto* window = qobject_cast<QMainWindow*>(&FHost)) {
-    FPanel = new QLabel(window->statusBar());
+    // A narrow window's bar cannot hold a mismatch's text beside the other
+    // panels (they would be drawn over it): the check has the bar to itself.
+    QStatusBar* bar = window->statusBar();
+    for (QWidget* w : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w->isVisible()) {
+        w->hide();
+        FHiddenPanels.emplace_back(w);
+      }
+    }
+    FPanel = new QLabel(bar);
     FPanel->setObjectName(QStringLiteral("StsKenzan"));
     FPanel->setMinimumWidth(120);
-    window->statusBar()->insertWidget(0, FPanel);
+    bar->insertWidget(0, FPanel, 1);
     FPanel->show();
   }
   FOverlay->setGeometry(FGrid.viewport()->geometry());
@@ -134,6 +143,10 @@ void ReKeyCheckMode::End() {
     delete FPanel;
     FPanel = nullptr;
   }
+  for (const QPointer<QWidget>& w : FHiddenPanels)
+    if (w)
+      w->show();
+  FHiddenPanels.clear();
   FOverlay->update();
   FMessages.ShowMsg({TMsgKind::mkInformation, FCheck->Report(), texts::kHelpKenzan, mbOK | mbHelp});
 }

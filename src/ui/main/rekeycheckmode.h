@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QTableView;
@@ -66,6 +67,8 @@ private:
   std::unique_ptr<ReKeyCheck> FCheck; // kept after the end for its marks
   bool FActive = false;
   QLabel* FPanel = nullptr;
+  // The status bar's other panels, hidden while the check has the bar.
+  std::vector<QPointer<QWidget>> FHiddenPanels;
   QWidget* FOverlay = nullptr;
   bool FChangePending = false;
 };

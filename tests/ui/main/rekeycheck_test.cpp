@@ -133,7 +133,7 @@ private slots:
     Trigger("ActTaxIn");
     QCOMPARE(Number(Doc(), 3), QStringLiteral("2,138.4"));
     // Kept in the settings store for the next start.
-    FWin->Settings()->WriteSettings();
+    FWin->Settings()->WriteSettings(FWin->ViewState());
     SettingsStore store(FDir.filePath("settings.ini"));
     QCOMPARE(TaxRateBox::Read(store), QStringLiteral("8"));
   }
