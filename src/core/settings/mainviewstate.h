@@ -37,7 +37,7 @@ struct TMainViewState {
   bool operator==(const TMainViewState&) const = default;
 };
 
-// The defaults the settings table gives (the design's sizes at 20, 20).
+// The defaults the settings table gives (the standard sizes at 20, 20).
 TMainViewState DefaultMainViewState();
 // A value missing from the store reads as the one in defaults.
 TMainViewState ReadMainViewState(const SettingsStore& store, const TMainViewState& defaults);

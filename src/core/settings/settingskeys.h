@@ -36,7 +36,7 @@ inline constexpr TIntegerRange kMask{0, 0xFFFF, true};
 
 // Section "fA". Where a window works a default out when it reads (a size that
 // follows the fonts, an offset from the main window's width), Default is the
-// design's value and the window passes its own.
+// standard value and the window passes its own.
 struct TIntKey {
   const char* Name;
   int Default;

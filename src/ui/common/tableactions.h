@@ -1,5 +1,5 @@
 #pragma once
-// A window's actions as data: name (the design's action name, used as the
+// A window's actions as data: name (the action's own name, used as the
 // object name), caption, shortcut, hint ("title|text"), help context and tag;
 // and menus as lists of action names. The main window's and the data center's
 // tables are written in this form.
