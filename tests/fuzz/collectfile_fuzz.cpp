@@ -121,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // The label comes apart into the fields it was made of.
       const TMCMStr m = ParseRowLabel(row.Label, row.Row);
       Check(m.RowNo == r + 1, kTarget, "a label gives another row number");
-      Check(m.LeftMemo == TrimBlanksRight(f[0]), kTarget, "a label gives another left memo");
+      // The left memo whole: a quoted one keeps the blanks that end it.
+      Check(m.LeftMemo == f[0], kTarget, "a label gives another left memo");
       Check(m.CmdText == TrimBlanksRight(f[1]), kTarget, "a label gives another command");
       Check(m.NumText == TrimBlanks(f[2]), kTarget, "a label gives another number");
       Check(m.RightMemo == f[3], kTarget, "a label gives another right memo");
