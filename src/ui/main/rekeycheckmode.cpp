@@ -75,7 +75,8 @@ ReKeyCheckMode::ReKeyCheckMode(TapeDocument& doc, QTableView& grid, QWidget& sta
   FOverlay = new MarksOverlay(grid, *this);
   FOverlay->hide();
   grid.installEventFilter(this);
-  grid.viewport()->installEventFilter(this);
+  FViewport = grid.viewport();
+  FViewport->installEventFilter(this);
   connect(grid.verticalScrollBar(), &QScrollBar::valueChanged, FOverlay,
           [this] { FOverlay->update(); });
   connect(grid.horizontalScrollBar(), &QScrollBar::valueChanged, FOverlay,
@@ -215,9 +216,9 @@ void ReKeyCheckMode::TapeChanged() {
 }
 
 bool ReKeyCheckMode::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FGrid.viewport()) {
+  if (watched == FViewport) {
     if (event->type() == QEvent::Resize)
-      FOverlay->setGeometry(FGrid.viewport()->geometry());
+      FOverlay->setGeometry(FViewport->geometry());
     else if (event->type() == QEvent::MouseButtonPress && !FActive)
       ClearMarks();
     return false;

@@ -70,6 +70,9 @@ private:
   // The status bar's other panels, hidden while the check has the bar.
   std::vector<QPointer<QWidget>> FHiddenPanels;
   QWidget* FOverlay = nullptr;
+  // The grid's viewport as it was made: while the grid is being destroyed
+  // its events still come here, when it is no longer a table view to ask.
+  QPointer<QWidget> FViewport;
   bool FChangePending = false;
 };
 
