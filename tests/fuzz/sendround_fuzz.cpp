@@ -14,6 +14,7 @@
 #include "core/documents/recentfiles.h"
 #include "core/platform/clipboard.h"
 #include "core/tape/cellediting.h"
+#include "core/tape/tapedocument.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -124,11 +125,13 @@ QByteArray SendAndSave(const TDcNode& file) {
 }
 
 // The memos as a save writes them: in CP932, where what the code page cannot
-// hold is a "?".
+// hold is a "?". A memo block of one empty line is an empty memo pane, which
+// holds no line.
 TMemos Writable(TMemos m) {
   for (QStringList* list : {&m.Lines, &m.Left, &m.Right})
     for (QString& text : *list)
       text = DecodeFileText(EncodeAnsi(text));
+  m.Lines = TapeDocument::PaneLines(m.Lines);
   return m;
 }
 
