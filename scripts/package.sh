@@ -8,10 +8,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 # Linked as Debian links its packages, with every symbol bound at start-up
-# ("bindnow") besides the read-only relocations.
+# ("bindnow") besides the read-only relocations: the programs and the batch
+# tool's print module.
 ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+bindnow dpkg-buildflags --get LDFLAGS)
 cmake -S "$root" -B "$root/build-package" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQUORVIN_BUILD_TESTS=OFF -DQUORVIN_BUILD_BENCH=OFF "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" "$@" >/dev/null
+  -DQUORVIN_BUILD_TESTS=OFF -DQUORVIN_BUILD_BENCH=OFF "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
+  "-DCMAKE_MODULE_LINKER_FLAGS=$ldflags" "$@" >/dev/null
 cmake --build "$root/build-package" -j"$(nproc)"
 rm -f "$root"/build-package/quorvin_*.deb
 (cd "$root/build-package" && cpack -G DEB >/dev/null)

@@ -1,48 +1,34 @@
 // quorvin-cli: batch access to the calculation core.
 #include "app/clicommands.h"
+#include "app/printloader.h"
 #include "core/platform/fileaccess.h"
-#include "ui/render/fontmapping.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
-namespace {
-
-QtMessageHandler previousHandler = nullptr;
-
-// Where the session has no runtime folder, Qt says so on standard error and
-// uses one of its own, which printing never needs; the batch tool's output
-// stays its own. Everything else Qt says still goes through.
-void QuietRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: ")))
-    return;
-  if (previousHandler)
-    previousHandler(type, context, text);
-  else
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-  // Printing needs fonts, and fonts the graphical application; the other
-  // commands stay without one, so they run where there is no display.
-  // Printing does not need one either: unless the platform is chosen, the
-  // pages are made offscreen.
+  // Only print needs QtGui (fonts, the graphical application): it loads its
+  // module, which makes that application, and the other commands start with
+  // QtCore alone. A module that cannot be loaded is told about once print's
+  // arguments are found right, so --help and usage errors stay as they are.
   std::unique_ptr<QCoreApplication> app;
+  quorvin::cli::PrintFunction print;
   if (argc > 1 && std::strcmp(argv[1], "print") == 0) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-    previousHandler = qInstallMessageHandler(QuietRuntimeFolder);
-    app = std::make_unique<QGuiApplication>(argc, argv);
-    quorvin::MapDesignFonts();
-  } else {
-    app = std::make_unique<QCoreApplication>(argc, argv);
+    QString problem;
+    if (const quorvin::cli::PrintModule* module = quorvin::cli::LoadPrintModule(problem)) {
+      app.reset(module->MakeApplication(argc, argv));
+      print = module->Print;
+    } else {
+      print = [problem](const quorvin::cli::PrintJob&, QTextStream&, QTextStream& err) {
+        err << "quorvin-cli: print cannot lay pages out without its module: " << problem << '\n';
+        return 1;
+      };
+    }
   }
+  if (!app)
+    app = std::make_unique<QCoreApplication>(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
   out.setEncoding(QStringConverter::Utf8);
@@ -51,7 +37,7 @@ int main(int argc, char** argv) {
   QStringList args;
   for (int i = 1; i < argc; ++i)
     args << quorvin::PathFromNative(QByteArray(argv[i]));
-  const int status = quorvin::cli::Run(args, out, err);
+  const int status = quorvin::cli::Run(args, out, err, print);
   out.flush();
   err.flush();
   return status;

@@ -15,12 +15,6 @@
 #include "core/tape/tapedocument.h"
 #include "core/tape/tapenumber.h"
 #include "core/tape/taxkeys.h"
-#include "ui/render/pagepictures.h"
-
-#include <QBuffer>
-#include <QGuiApplication>
-#include <QPageSize>
-#include <QPdfWriter>
 
 #include <functional>
 #include <map>
@@ -530,7 +524,7 @@ bool IntInRange(const QString& text, int low, int high, int& value) {
   return ok && value >= low && value <= high;
 }
 
-int Print(const QStringList& args, QTextStream& out, QTextStream& err) {
+int Print(const QStringList& args, QTextStream& out, QTextStream& err, const PrintFunction& print) {
   QStringList files;
   QString output;
   bool haveOutput = false;
@@ -595,10 +589,10 @@ int Print(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (!haveOutput)
     return Usage(err, "print needs -o OUT.pdf");
   // JIS B5, as Japanese printers name B5.
-  static const std::map<QString, QPageSize::PageSizeId> papers{{"A4", QPageSize::A4},
-                                                               {"A3", QPageSize::A3},
-                                                               {"B5", QPageSize::JisB5},
-                                                               {"Letter", QPageSize::Letter}};
+  static const std::map<QString, TPaperSize> papers{{"A4", TPaperSize::A4},
+                                                    {"A3", TPaperSize::A3},
+                                                    {"B5", TPaperSize::JisB5},
+                                                    {"Letter", TPaperSize::Letter}};
   const auto paper = papers.find(paperName);
   if (paper == papers.end())
     return Usage(err, "--paper takes A4, A3, B5 or Letter: " + paperName);
@@ -607,72 +601,20 @@ int Print(const QStringList& args, QTextStream& out, QTextStream& err) {
     err << refused << '\n';
     return 1;
   }
-  // Fonts need the graphical application, which the program makes for print.
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    err << "quorvin-cli: print needs a QGuiApplication\n";
+  // The pages are laid out by the print module, which the program loads
+  // only to print.
+  if (!print) {
+    err << "quorvin-cli: print has no page module to lay the pages out with\n";
     return 1;
   }
-
-  MessageRecorder msgs;
-  DecimalSettings decimal(msgs);
-  decimal.FLookUpPresets = false;
-  TapeDocument doc(msgs, decimal);
-  if (doc.ReadCalcFile(files.first()) != TapeDocument::TOpenResult::Opened) {
-    for (const TMsgRecord& m : msgs.Messages())
-      err << m.Text << '\n';
-    return 1;
-  }
-  msgs.Clear();
-
-  QBuffer pdf;
-  pdf.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&pdf);
-  writer.setCreator(QStringLiteral("Quorvin"));
-  writer.setPageLayout(QPageLayout(QPageSize(paper->second),
-                                   landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                   QMarginsF()));
-  // A PDF page may be printed on to its edges.
-  const QRect whole = writer.pageLayout().fullRectPixels(writer.resolution());
-  const TPaperInfo paperInfo =
-      PaperFromPrinter(whole.width(), whole.height(), whole.width(), whole.height(), 0, 0,
-                       writer.resolution(), writer.resolution());
-
-  // The tape font of a window with no settings of its own.
-  QFont tapeFont(QStringLiteral("ＭＳ ゴシック"));
-  tapeFont.setPointSize(13);
-  tapeFont.setBold(true);
-  options.FontSize = tapeFont.pointSize();
   options.Top = StartFromText(top);
   options.Left = StartFromText(left);
-
-  FontMeasurer measurer(tapeFont);
-  PageLayout layout(measurer, msgs);
-  layout.SetPaper(paperInfo);
-  layout.SetOptions(options);
-  if (layout.CheckMargins() != TMarginCheck::Ok) {
-    for (const TMsgRecord& m : msgs.Messages())
-      err << m.Text << '\n';
-    return 1;
-  }
-  PictureSink sink(tapeFont);
-  layout.LayoutTape(doc, sink);
-  const int count = static_cast<int>(sink.Pages().size());
-  if (!PrintPages(writer, sink.Pages(), sink.Setup(), 1, count, 1)) {
-    err << "quorvin-cli: the pages could not be made\n";
-    return 1;
-  }
-  pdf.close();
-  if (const TFileResult written = ReplaceFile(output, pdf.data()); !written) {
-    err << output << ": " << FileFaultText(written) << '\n';
-    return 1;
-  }
-  out << "pages\t" << layout.PageCount() << '\n';
-  return 0;
+  return print({files.first(), output, options, paper->second, landscape}, out, err);
 }
 
 } // namespace
 
-int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+int Run(const QStringList& args, QTextStream& out, QTextStream& err, const PrintFunction& print) {
   if (args.isEmpty())
     return Usage(err, QString());
   const QString& command = args.first();
@@ -681,8 +623,13 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 0;
   }
   const std::map<QString, std::function<int(const QStringList&, QTextStream&, QTextStream&)>>
-      commands{{"recalc", Recalc}, {"keys", Keys},   {"eval", Eval},
-               {"total", Total},   {"print", Print}, {"verify", Verify}};
+      commands{{"recalc", Recalc},
+               {"keys", Keys},
+               {"eval", Eval},
+               {"total", Total},
+               {"print", [&print](const QStringList& a, QTextStream& o,
+                                  QTextStream& e) { return Print(a, o, e, print); }},
+               {"verify", Verify}};
   const auto it = commands.find(command);
   if (it == commands.end())
     return Usage(err, "unknown command " + command);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPointF>
 #include <QRegularExpression>
@@ -257,6 +258,62 @@ TEST_F(CliPrint, StandardErrorStaysCleanWithoutARuntimeFolder) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "pages\t1\n");
   EXPECT_EQ(r.err, "");
+}
+
+// print lays pages out with a module the program loads from beside itself
+// (its place fixed relative to the program's own folder, links followed).
+// Without it, print says so once its arguments are found right and fails;
+// the other commands, --help and usage errors do not need it.
+TEST_F(CliPrint, FindsItsModuleFromTheProgramsOwnFolderOnly) {
+  const QString tape = WriteTape(5);
+  // Through a link elsewhere: the module is found beside the program itself.
+  ASSERT_TRUE(QDir(dir.path()).mkpath("linked"));
+  ASSERT_TRUE(QFile::link(QStringLiteral(QUORVIN_CLI_EXE), Path("linked/quorvin-cli")));
+  const RunResult linked =
+      RunProgram(dir.path(), Path("linked/quorvin-cli"), {"print", tape, "-o", Path("l.pdf")});
+  EXPECT_EQ(linked.status, 0) << linked.err.toStdString();
+  EXPECT_EQ(linked.out, "pages\t1\n");
+  EXPECT_EQ(linked.err, "");
+
+  // A copy of the program elsewhere has no module beside it.
+  ASSERT_TRUE(QDir(dir.path()).mkpath("alone"));
+  const QString alone = Path("alone/quorvin-cli");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVIN_CLI_EXE), alone));
+  struct Case {
+    QStringList args;
+    int status;
+    const char* outHas;   // a line standard output holds; null: it is empty
+    const char* errStart; // empty: standard error is empty
+  };
+  const QString pdf = Path("alone.pdf");
+  for (const Case& c : {
+           Case{{"print", tape, "-o", pdf},
+                1,
+                nullptr,
+                "quorvin-cli: print cannot lay pages out without its module: "},
+           Case{{"print", "--help"}, 0, "usage: quorvin-cli <command> [arguments]\n", ""},
+           Case{{"print", tape}, 2, nullptr, "quorvin-cli: print needs -o OUT.pdf\n"},
+           Case{{"print", tape, "-o", tape}, 1, nullptr, "tape.csv は"},
+           Case{{"eval", "12+3"}, 0, "15\n", ""},
+           Case{{"recalc", tape}, 0, "1,248.5\tおわり\n", ""},
+       }) {
+    const RunResult r = RunProgram(dir.path(), alone, c.args);
+    const std::string what = c.args.join(' ').toStdString();
+    EXPECT_EQ(r.status, c.status) << what << ": " << r.err.toStdString();
+    if (c.outHas)
+      EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.outHas)))
+          << what << ": " << r.out.toStdString();
+    else
+      EXPECT_EQ(r.out, "") << what;
+    const QString errStart = QString::fromUtf8(c.errStart);
+    if (errStart.isEmpty())
+      EXPECT_EQ(r.err, "") << what;
+    else
+      EXPECT_TRUE(r.err.startsWith(errStart)) << what << ": " << r.err.toStdString();
+  }
+  const RunResult missing = RunProgram(dir.path(), alone, {"print", tape, "-o", pdf});
+  EXPECT_TRUE(missing.err.contains("quorvin-print.so")) << missing.err.toStdString();
+  EXPECT_FALSE(QFile::exists(pdf));
 }
 
 } // namespace
