@@ -11,6 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DQUORVIN_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j"$(nproc)"
 
