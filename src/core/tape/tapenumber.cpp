@@ -50,28 +50,38 @@ locale_t CLocale() {
   return loc;
 }
 
-// The text of a shown decimal: its digits with the point put back.
+// The text of a shown decimal: its digits with the point put back, written
+// from the last digit backwards into a scratch buffer, then copied.
 int ComposeShown(char* buf, TNumberStyle style, const TShownDecimal& d) {
-  char digits[24];
-  int n = 0;
+  char text[48]; // 20 digits, 6 separators, point, sign
+  char* const end = text + sizeof text;
+  char* p = end;
   std::uint64_t rest = d.Digits;
-  do {
-    digits[n++] = static_cast<char>('0' + rest % 10);
+  for (int i = 0; i < d.Decimals; ++i) {
+    *--p = static_cast<char>('0' + rest % 10);
     rest /= 10;
+  }
+  if (d.Decimals > 0)
+    *--p = '.';
+  // At least one digit before the point (a value below 1 gets its 0).
+  const bool separators = style == TNumberStyle::WithSeparators;
+  int group = 0;
+  do {
+    if (separators && group == 3) {
+      *--p = ',';
+      group = 0;
+    }
+    *--p = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+    ++group;
   } while (rest > 0);
-  while (n <= d.Decimals)
-    digits[n++] = '0'; // leading zeros of a value below 1
-  // digits holds the number backwards; the last `Decimals` are the fraction.
-  char intPart[24];
-  const int intLen = n - d.Decimals;
-  for (int i = 0; i < intLen; ++i)
-    intPart[i] = digits[n - 1 - i];
-  char frac[16];
-  for (int i = 0; i < d.Decimals; ++i)
-    frac[i] = digits[d.Decimals - 1 - i];
   const bool zero = d.Digits == 0 && d.Decimals == 0;
-  return Compose(buf, d.Negative && !zero, intPart, intLen, frac, d.Decimals,
-                 style == TNumberStyle::WithSeparators);
+  if (d.Negative && !zero)
+    *--p = '-';
+  const int n = static_cast<int>(end - p);
+  std::memcpy(buf, p, static_cast<size_t>(n));
+  buf[n] = '\0';
+  return n;
 }
 
 } // namespace
