@@ -212,17 +212,22 @@ void TapeDocument::SetRowFromView(const QString& label, QStringView number, int 
   // on saving while the engine passed it on to an MW below, so the answers
   // would change with the next save.
   if (!number.isEmpty() && CarriesNumber(rec.Cmd)) {
-    long double v = 0;
-    const bool read = number.contains(u',') ? ReadNumberText(number.toString().remove(u','), v)
-                                            : ReadNumberText(number, v);
-    if (!read)
-      v = 0; // unreadable numbers count as 0
     // The row holds the number it shows, the one a save writes: digits past
     // the ninth decimal or the fifteenth significant one would otherwise count
     // in the answers until the first save and no more after it.
-    // One shown decimal gives both the value and the text's lengths.
+    // One shown decimal gives both the value and the text's lengths; a plain
+    // number text (nearly every one in a file) gives it from its digits.
     TShownDecimal shown;
-    if (ShownDecimal(v, shown)) {
+    long double v = 0;
+    bool known = ReadShownNumber(number, shown);
+    if (!known) {
+      const bool read = number.contains(u',') ? ReadNumberText(number.toString().remove(u','), v)
+                                              : ReadNumberText(number, v);
+      if (!read)
+        v = 0; // unreadable numbers count as 0
+      known = ShownDecimal(v, shown);
+    }
+    if (known) {
       rec.Value = ValueOfShown(shown);
       const TNumberLengths lengths = TapeNumberLengths(shown);
       rec.TextLen = static_cast<qint8>(lengths.Text);

@@ -279,6 +279,50 @@ bool ReadDecimal(QStringView text, long double& value) {
   return true;
 }
 
+bool ReadShownNumber(QStringView text, TShownDecimal& shown) {
+  const char16_t* p = text.utf16();
+  const char16_t* end = p + text.size();
+  while (p < end && (*p == u' ' || *p == u'\t'))
+    ++p;
+  while (end > p && (end[-1] == u' ' || end[-1] == u'\t'))
+    --end;
+  bool negative = false;
+  if (p < end && (*p == u'+' || *p == u'-')) {
+    negative = *p == u'-';
+    ++p;
+  }
+  std::uint64_t digits = 0;
+  int significant = 0; // digits after the leading zeros
+  int decimals = 0;
+  int seen = 0;
+  bool afterPoint = false;
+  for (; p < end; ++p) {
+    const char16_t c = *p;
+    if (c >= u'0' && c <= u'9') {
+      ++seen;
+      if (afterPoint)
+        ++decimals;
+      if (significant > 0 || c != u'0')
+        ++significant;
+      digits = digits * 10 + (c - u'0');
+    } else if (c == u'.' && !afterPoint) {
+      afterPoint = true;
+    } else {
+      return false;
+    }
+  }
+  if (seen == 0 || significant > 15 || decimals > 9)
+    return false;
+  while (decimals > 0 && digits % 10 == 0) {
+    digits /= 10;
+    --decimals;
+  }
+  shown.Negative = negative && digits != 0;
+  shown.Digits = digits;
+  shown.Decimals = decimals;
+  return true;
+}
+
 bool ReadNumberText(QStringView text, long double& value) {
   long double v = 0;
   switch (ReadDecimalText(text, v)) {
