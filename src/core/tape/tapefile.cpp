@@ -121,15 +121,13 @@ TapeDocument::TOpenResult TapeDocument::LoadCalcFile(const QString& path, QByteA
   int row = 1;
   for (qsizetype i = marks.RowHeader + 1; i < marks.Decimal; ++i, ++row) {
     ReadFieldViews(content.Lines[i], views, unquoted, 4);
-    if (!views[0].isEmpty())
-      FLeft.Set(row, views[0].toString());
+    FLeft.Set(row, views[0].toString()); // an empty one makes no string
     if (QStringView(label) != views[1]) {
       label.resize(0);
       label.append(views[1]);
     }
     SetRowFromView(label, views[2], row);
-    if (!views[3].isEmpty())
-      FRight.Set(row, views[3].toString());
+    FRight.Set(row, views[3].toString());
   }
 
   QString name, code;
