@@ -127,18 +127,18 @@ char* PutUtf8(char* d, QStringView text) {
 
 // One row as the grid shows it, its cells separated by tabs, in UTF-8 at d,
 // which has room for RowBytesAtMost; nullptr when Qt's converter must write it.
-qsizetype RowBytesAtMost(const TapeDocument& doc, int row,
-                         const TapeDocument::TCalcCellParts& calc) {
+qsizetype RowBytesAtMost(QStringView left, const TapeDocument::TCalcCellParts& calc,
+                         QStringView right) {
   const QStringView calcText = calc.Whole ? QStringView(*calc.Whole) : QStringView(calc.Head);
   return 16 + calc.Blanks + calc.AsciiLen +
-         3 * (doc.MemoCell(1, row).size() + calcText.size() + calc.Typed.size() +
-              doc.MemoCell(3, row).size());
+         3 * (left.size() + calcText.size() + calc.Typed.size() + right.size());
 }
 
-char* PutRow(const TapeDocument& doc, int row, const TapeDocument::TCalcCellParts& calc, char* d) {
+char* PutRow(int row, QStringView left, const TapeDocument::TCalcCellParts& calc, QStringView right,
+             char* d) {
   d = std::to_chars(d, d + 12, row).ptr;
   *d++ = '\t';
-  if (!(d = PutUtf8(d, doc.MemoCell(1, row))))
+  if (!(d = PutUtf8(d, left)))
     return nullptr;
   *d++ = '\t';
   if (calc.Whole) {
@@ -155,7 +155,7 @@ char* PutRow(const TapeDocument& doc, int row, const TapeDocument::TCalcCellPart
     d += calc.AsciiLen;
   }
   *d++ = '\t';
-  if (!(d = PutUtf8(d, doc.MemoCell(3, row))))
+  if (!(d = PutUtf8(d, right)))
     return nullptr;
   *d++ = '\n';
   return d;
@@ -185,11 +185,13 @@ void PrintRows(const TapeDocument& doc, QTextStream& out) {
   for (int row = 1; row <= last; ++row) {
     char* end = nullptr;
     if (row < doc.RowCount()) {
+      const QString& left = doc.MemoCell(1, row);
+      const QString& right = doc.MemoCell(3, row);
       doc.CalcCellParts(row, calc);
-      const qsizetype most = RowBytesAtMost(doc, row, calc);
+      const qsizetype most = RowBytesAtMost(left, calc, right);
       if (used + most > bytes.size())
         bytes.resize(std::max(used + most, 2 * bytes.size()));
-      end = PutRow(doc, row, calc, bytes.data() + used);
+      end = PutRow(row, left, calc, right, bytes.data() + used);
     }
     if (end) {
       used = end - bytes.constData();

@@ -121,13 +121,16 @@ TapeDocument::TOpenResult TapeDocument::LoadCalcFile(const QString& path, QByteA
   int row = 1;
   for (qsizetype i = marks.RowHeader + 1; i < marks.Decimal; ++i, ++row) {
     ReadFieldViews(content.Lines[i], views, unquoted, 4);
-    FLeft.Set(row, views[0].toString()); // an empty one makes no string
+    // An empty memo changes nothing in a row that has none.
+    if (!views[0].isEmpty() || !FLeft[row].isEmpty())
+      FLeft.Set(row, views[0].toString());
     if (QStringView(label) != views[1]) {
       label.resize(0);
       label.append(views[1]);
     }
     SetRowFromView(label, views[2], row);
-    FRight.Set(row, views[3].toString());
+    if (!views[3].isEmpty() || !FRight[row].isEmpty())
+      FRight.Set(row, views[3].toString());
   }
 
   QString name, code;
