@@ -16,6 +16,12 @@
 #include "core/tape/tapenumber.h"
 #include "core/tape/taxkeys.h"
 
+#include <QIODevice>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -85,30 +91,121 @@ int Usage(QTextStream& err, const QString& problem) {
   return 2;
 }
 
-// The tape as the grid shows it, one line a row, then memory and the errors.
-// The lines are gathered into one text and handed over some 64 KB at a
-// time: a million rows would otherwise cost a string per cell and the
-// stream's number formatting per row.
-void PrintRows(const TapeDocument& doc, QTextStream& out) {
-  constexpr qsizetype kChunk = 32 * 1024; // characters
-  const int last = doc.LastUsedRow();
-  QString lines;
-  lines.reserve(kChunk + 1024);
-  for (int row = 1; row <= last; ++row) {
-    doc.AppendCellText(0, row, lines);
-    lines.append(u'\t');
-    doc.AppendCellText(1, row, lines);
-    lines.append(u'\t');
-    doc.AppendCellText(2, row, lines);
-    lines.append(u'\t');
-    doc.AppendCellText(3, row, lines);
-    lines.append(u'\n');
-    if (lines.size() >= kChunk) {
-      out << lines;
-      lines.resize(0);
+// UTF-16 to UTF-8 at d, byte for byte what Qt's converter writes, at most
+// three bytes a unit; nullptr at a lone surrogate, which is left to Qt's.
+char* PutUtf8(char* d, QStringView text) {
+  const char16_t* p = text.utf16();
+  const char16_t* const end = p + text.size();
+  while (p < end) {
+    const char16_t c = *p++;
+    if (c < 0x80) {
+      *d++ = char(c);
+    } else if (c < 0x800) {
+      *d++ = char(0xC0 | (c >> 6));
+      *d++ = char(0x80 | (c & 0x3F));
+    } else if (!QChar::isSurrogate(c)) {
+      *d++ = char(0xE0 | (c >> 12));
+      *d++ = char(0x80 | ((c >> 6) & 0x3F));
+      *d++ = char(0x80 | (c & 0x3F));
+    } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+      const char32_t u = QChar::surrogateToUcs4(c, *p++);
+      *d++ = char(0xF0 | (u >> 18));
+      *d++ = char(0x80 | ((u >> 12) & 0x3F));
+      *d++ = char(0x80 | ((u >> 6) & 0x3F));
+      *d++ = char(0x80 | (u & 0x3F));
+    } else {
+      return nullptr;
     }
   }
-  out << lines;
+  return d;
+}
+
+// One row as the grid shows it, its cells separated by tabs, in UTF-8 at d,
+// which has room for RowBytesAtMost; nullptr when Qt's converter must write it.
+qsizetype RowBytesAtMost(QStringView left, const TapeDocument::TCalcCellParts& calc,
+                         QStringView right) {
+  const QStringView calcText = calc.Whole ? QStringView(*calc.Whole) : QStringView(calc.Head);
+  return 16 + calc.Blanks + calc.AsciiLen +
+         3 * (left.size() + calcText.size() + calc.Typed.size() + right.size());
+}
+
+char* PutRow(int row, QStringView left, const TapeDocument::TCalcCellParts& calc, QStringView right,
+             char* d) {
+  d = std::to_chars(d, d + 12, row).ptr;
+  *d++ = '\t';
+  if (!(d = PutUtf8(d, left)))
+    return nullptr;
+  *d++ = '\t';
+  if (calc.Whole) {
+    if (!(d = PutUtf8(d, *calc.Whole)))
+      return nullptr;
+  } else {
+    if (!(d = PutUtf8(d, calc.Head)))
+      return nullptr;
+    std::memset(d, ' ', size_t(calc.Blanks));
+    d += calc.Blanks;
+    if (!(d = PutUtf8(d, calc.Typed)))
+      return nullptr;
+    std::memcpy(d, calc.Ascii, size_t(calc.AsciiLen));
+    d += calc.AsciiLen;
+  }
+  *d++ = '\t';
+  if (!(d = PutUtf8(d, right)))
+    return nullptr;
+  *d++ = '\n';
+  return d;
+}
+
+// The tape as the grid shows it, one line a row, then memory and the errors.
+// The rows are written as UTF-8 straight into a buffer that goes to the
+// stream's device some 64 KB at a time: a million rows would otherwise cost
+// a string operation per piece and the stream's copy and conversion.
+void PrintRows(const TapeDocument& doc, QTextStream& out) {
+  constexpr qsizetype kChunk = 64 * 1024; // bytes
+  const int last = doc.LastUsedRow();
+  QIODevice* const device = out.device();
+  out.flush();
+  QByteArray bytes(kChunk + 4096, Qt::Uninitialized);
+  qsizetype used = 0;
+  const auto send = [&] {
+    if (device)
+      device->write(bytes.constData(), used);
+    else
+      out << QString::fromUtf8(bytes.constData(), used);
+    used = 0;
+  };
+  QStringEncoder utf8(QStringConverter::Utf8);
+  QString line;
+  TapeDocument::TCalcCellParts calc;
+  for (int row = 1; row <= last; ++row) {
+    char* end = nullptr;
+    if (row < doc.RowCount()) {
+      const QString& left = doc.MemoCell(1, row);
+      const QString& right = doc.MemoCell(3, row);
+      doc.CalcCellParts(row, calc);
+      const qsizetype most = RowBytesAtMost(left, calc, right);
+      if (used + most > bytes.size())
+        bytes.resize(std::max(used + most, 2 * bytes.size()));
+      end = PutRow(row, left, calc, right, bytes.data() + used);
+    }
+    if (end) {
+      used = end - bytes.constData();
+    } else {
+      line.resize(0);
+      for (int col = 0; col <= 3; ++col) {
+        doc.AppendCellText(col, row, line);
+        line.append(col < 3 ? u'\t' : u'\n');
+      }
+      const QByteArray encoded = utf8.encode(line);
+      if (used + encoded.size() > bytes.size())
+        bytes.resize(used + encoded.size());
+      std::memcpy(bytes.data() + used, encoded.constData(), size_t(encoded.size()));
+      used += encoded.size();
+    }
+    if (used >= kChunk)
+      send();
+  }
+  send();
 }
 
 void PrintTape(const TapeDocument& doc, const MessageRecorder& msgs, QTextStream& out) {

@@ -66,6 +66,36 @@ TEST_F(CliRecalc, PrintsTheTapeAsTheGridShowsIt) {
                        "M\tM：1,080\n");
 }
 
+// Characters of every UTF-8 length (a UTF-8 file holds what CP932 cannot)
+// and a quoted memo, over enough rows that the listing goes out in several
+// pieces.
+TEST_F(CliRecalc, ListsEveryCharacterOfALongTape) {
+  QStringList lines{"<Quorvin作成>,,,", "<メモ>,,,", "<メモ>,<命令>,<数値>,<メモ>"};
+  QString expected;
+  const QString sp = " ";
+  for (int row = 1; row <= 6000; ++row) {
+    const QString n = QString::number(row);
+    if (row % 2) {
+      lines += "é😀" + n + ",＋,1,\"右,ｱ\"";
+      expected += n + "\té😀" + n + "\t＋" + sp.repeated(17) + "1\t右,ｱ\n";
+    } else {
+      lines += ",－,12345678.25,";
+      expected += n + "\t\t－" + sp.repeated(8) + "12,345,678.25\t\n";
+    }
+  }
+  lines += QStringList{"<小数の処理>,,,", ",<000000000>,,", "<End>,,,"};
+  const QString path = dir.filePath("utf8.csv");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xEF\xBB\xBF" + lines.join("\r\n").toUtf8() + "\r\n");
+  f.close();
+  const CliResult r = RunCli({"recalc", path});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_GT(expected.toUtf8().size(), 3 * 64 * 1024);
+  ASSERT_TRUE(r.out.startsWith(expected)) << r.out.left(300).toStdString();
+  EXPECT_EQ(r.out.mid(expected.size()).count(u'\n'), 1); // the memory line
+}
+
 TEST_F(CliRecalc, ReportsEveryErrorMessageInOrder) {
   const QString path =
       Write("e.csv", {",　,-4,", ",√,,", ",　,1,", ",＝,,", ",÷,0,", ",＝,,", ",　MR,,"});

@@ -74,15 +74,9 @@ qsizetype FieldEnd(QStringView line, qsizetype pos) {
   return p;
 }
 
-void ReadField(QStringView line, qsizetype& pos, QString& out) {
+// Unquotes the field [pos, end), which opens with a quote, into out.
+void Unquote(QStringView line, qsizetype pos, qsizetype end, QString& out) {
   const char16_t* s = line.utf16();
-  const qsizetype end = FieldEnd(line, pos);
-  if (pos == end || s[pos] != u'"') {
-    out.resize(0);
-    out.append(line.sliced(pos, end - pos));
-    pos = end;
-    return;
-  }
   // Unquoting only shortens the text.
   out.resize(end - pos);
   char16_t* d = reinterpret_cast<char16_t*>(out.data());
@@ -101,7 +95,26 @@ void ReadField(QStringView line, qsizetype& pos, QString& out) {
     d[k++] = c;
   }
   out.resize(k);
+}
+
+void ReadField(QStringView line, qsizetype& pos, QString& out) {
+  const qsizetype end = FieldEnd(line, pos);
+  if (pos == end || line[pos] != u'"') {
+    out.resize(0);
+    out.append(line.sliced(pos, end - pos));
+  } else {
+    Unquote(line, pos, end, out);
+  }
   pos = end;
+}
+
+QStringView ReadFieldView(QStringView line, qsizetype& pos, QString& unquoted) {
+  const qsizetype start = pos;
+  pos = FieldEnd(line, start);
+  if (start == pos || line[start] != u'"')
+    return line.sliced(start, pos - start);
+  Unquote(line, start, pos, unquoted);
+  return unquoted;
 }
 
 // Number of fields of the line, counting no further than limit.
@@ -205,6 +218,26 @@ int ReadFields(QStringView line, QString* fields, int maxFields) {
   }
   for (int i = count; i < maxFields; ++i)
     fields[i].resize(0);
+  return count;
+}
+
+int ReadFieldViews(QStringView line, QStringView* fields, QString* unquoted, int maxFields) {
+  int count = 0;
+  if (!line.isEmpty()) {
+    qsizetype pos = 0;
+    for (;;) {
+      if (count < maxFields)
+        fields[count] = ReadFieldView(line, pos, unquoted[count]);
+      else
+        pos = FieldEnd(line, pos);
+      ++count;
+      if (pos >= line.size())
+        break;
+      ++pos;
+    }
+  }
+  for (int i = count; i < maxFields; ++i)
+    fields[i] = QStringView();
   return count;
 }
 

@@ -43,6 +43,9 @@ bool CheckCalcHeader(QStringView text, TCalcMarks& marks);
 // next comma is kept in the field; an unclosed quote runs to the line's end.
 // fields may be null to count only.
 int ReadFields(QStringView line, QString* fields, int maxFields);
+// The same as views: a bare field is a view into line, a quoted one is
+// unquoted into unquoted[i] (reused from call to call) and viewed there.
+int ReadFieldViews(QStringView line, QStringView* fields, QString* unquoted, int maxFields);
 
 // One field by the writing rule: quoted (inner quotes doubled) when it holds a
 // double quote, a comma or any of U+0001..U+0020; bare otherwise. CR and LF

@@ -237,7 +237,7 @@ QString DecodeAroundControls(QByteArrayView bytes) {
 // both end up as U+FFFD. Trail bytes are 40..7E and 80..FC, so a bad lead byte
 // never swallows a comma, a quote or a line break: the layout of lines and
 // fields survives.
-QString DecodeCp932(QByteArrayView bytes) {
+QString DecodeByConverter(QByteArrayView bytes) {
   const bool controls = HasSwappedControl(bytes);
   if (controls)
     return DecodeAroundControls(bytes);
@@ -250,6 +250,167 @@ QString DecodeCp932(QByteArrayView bytes) {
   if (dec.hasError())
     text.replace(QChar(0x1A), QChar::ReplacementCharacter);
   return text;
+}
+
+// What the converter makes of each byte and each pair of bytes of the code
+// page, learnt from the converter itself, so that a text read through the
+// table is the converter's text by construction. Only the plain cases are
+// kept: a character of one UTF-16 unit, not a mark for a bad byte, not a
+// private-use character (the user-defined area). Anything else in a text
+// sends the whole text to the converter, as do the swapped control codes. The
+// pairs are learnt a lead byte at a time, when a text first holds one.
+class TDecodeTable {
+public:
+  static constexpr char16_t kLead = 0xFFFE;  // FSingle: a lead byte
+  static constexpr char16_t kOther = 0xFFFF; // FSingle: ask the converter
+
+  TDecodeTable();
+  char16_t Single(uchar b) const { return FSingle[b]; }
+  // 0 (no pair decodes to U+0000) when the converter must decide.
+  char16_t Pair(uchar lead, uchar trail) {
+    const unsigned row = lead & 0x7F; // leads are 81..9F and E0..FC
+    if (!FLearnt[row].load(std::memory_order_acquire))
+      Learn(lead);
+    return FPairs[row][trail];
+  }
+
+private:
+  void Learn(uchar lead);
+  void LearnSlowly(uchar lead);
+
+  std::array<char16_t, 0x100> FSingle{};
+  std::array<std::atomic<bool>, 0x80> FLearnt{};
+  std::array<std::array<char16_t, 0x100>, 0x80> FPairs{};
+  std::mutex FLock; // one lead byte learnt at a time
+};
+
+bool IsPlainUnit(char16_t c) {
+  return c != 0x1A && c != QChar::ReplacementCharacter && !IsSurrogate(c) &&
+         !(c >= 0xE000 && c <= 0xF8FF) && c != TDecodeTable::kLead && c != TDecodeTable::kOther;
+}
+
+bool IsTrailByte(unsigned b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// What the converter makes of bytes followed by an LF: the one unit before the
+// LF, or 0 when it makes anything else of them.
+char16_t DecodeOne(QByteArrayView bytes) {
+  QStringDecoder dec = MakeDecoder();
+  QByteArray probe(bytes.data(), bytes.size());
+  probe.append('\n');
+  const QString out = dec.decode(probe);
+  if (dec.hasError() || out.size() != 2 || out[1] != u'\n' || !IsPlainUnit(out[0].unicode()))
+    return 0;
+  return out[0].unicode();
+}
+
+TDecodeTable::TDecodeTable() {
+  for (unsigned b = 0; b < 0x100; ++b) {
+    if (IsLeadByte(uchar(b))) {
+      FSingle[b] = kLead;
+    } else if (b == '\n') {
+      FSingle[b] = u'\n';
+    } else if (IsSwappedControl(uchar(b))) {
+      FSingle[b] = kOther;
+    } else {
+      const char c = char(b);
+      const char16_t u = DecodeOne(QByteArrayView(&c, 1));
+      FSingle[b] = u ? u : kOther;
+    }
+  }
+}
+
+void TDecodeTable::LearnSlowly(uchar lead) {
+  std::array<char16_t, 0x100>& pairs = FPairs[lead & 0x7F];
+  for (unsigned t = 0; t < 0x100; ++t) {
+    const char pair[2] = {char(lead), char(t)};
+    pairs[t] = IsTrailByte(t) ? DecodeOne(QByteArrayView(pair, 2)) : 0;
+  }
+}
+
+void TDecodeTable::Learn(uchar lead) {
+  const std::lock_guard<std::mutex> hold(FLock);
+  const unsigned row = lead & 0x7F;
+  if (FLearnt[row].load(std::memory_order_relaxed))
+    return;
+  // One pass: every pair of the lead byte followed by LF, read back in step;
+  // a pair the converter takes otherwise than as one unit puts the output out
+  // of step, and the lead byte is learnt a pair at a time.
+  QByteArray probe;
+  probe.reserve(3 * 0x100);
+  for (unsigned t = 0x40; t <= 0xFC; ++t) {
+    if (!IsTrailByte(t))
+      continue;
+    probe.append(char(lead));
+    probe.append(char(t));
+    probe.append('\n');
+  }
+  QStringDecoder dec = MakeDecoder();
+  const QString out = dec.decode(probe);
+  std::array<char16_t, 0x100>& pairs = FPairs[row];
+  pairs.fill(0);
+  const auto* u = reinterpret_cast<const char16_t*>(out.constData());
+  const qsizetype n = out.size();
+  qsizetype pos = 0;
+  bool inStep = true;
+  for (unsigned t = 0x40; t <= 0xFC && inStep; ++t) {
+    if (!IsTrailByte(t))
+      continue;
+    if (pos + 1 >= n || u[pos] == u'\n' || u[pos + 1] != u'\n') {
+      inStep = false;
+    } else {
+      pairs[t] = IsPlainUnit(u[pos]) ? u[pos] : 0;
+      pos += 2;
+    }
+  }
+  if (!inStep || pos != n)
+    LearnSlowly(lead);
+  FLearnt[row].store(true, std::memory_order_release);
+}
+
+TDecodeTable& DecodeTable() {
+  static TDecodeTable table;
+  return table;
+}
+
+// Through the table; false (and text left to be thrown away) at the first
+// byte it does not hold.
+bool DecodeByTable(QByteArrayView bytes, QString& text) {
+  TDecodeTable& table = DecodeTable();
+  const auto* b = reinterpret_cast<const uchar*>(bytes.data());
+  const qsizetype n = bytes.size();
+  // Never more units than bytes.
+  text = QString(n, Qt::Uninitialized);
+  AdviseHugePages(text.constData(), std::size_t(n) * sizeof(QChar));
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  qsizetype k = 0;
+  qsizetype i = 0;
+  while (i < n) {
+    const char16_t u = table.Single(b[i]);
+    if (u < TDecodeTable::kLead) {
+      out[k++] = u;
+      ++i;
+      continue;
+    }
+    if (u != TDecodeTable::kLead || i + 1 >= n)
+      return false;
+    const char16_t pair = table.Pair(b[i], b[i + 1]);
+    if (!pair)
+      return false;
+    out[k++] = pair;
+    i += 2;
+  }
+  text.truncate(k);
+  return true;
+}
+
+QString DecodeCp932(QByteArrayView bytes) {
+  QString text;
+  if (DecodeByTable(bytes, text))
+    return text;
+  text = QString(); // the converter's text takes its place, not beside it
+  return DecodeByConverter(bytes);
 }
 
 // UTF-16 by hand: Qt's decoder keeps an odd last byte back and lets lone
@@ -327,6 +488,10 @@ QString DecodeFileText(const QByteArray& bytes) {
   return DecodeCp932(view);
 }
 
+QString DecodeCp932ByConverter(QByteArrayView bytes) {
+  return DecodeByConverter(bytes);
+}
+
 int AnsiWidth(QStringView text) {
   const char16_t* p = text.utf16();
   const char16_t* const end = p + text.size();
@@ -360,16 +525,19 @@ void SplitLines(QStringView text, std::vector<QStringView>& lines) {
   const char16_t* const end = begin + text.size();
   // Counted first: a million lines would otherwise be copied some twenty
   // times over while the list grows, each time into fresh memory.
+  // Text characters all lie above CR: one comparison passes them.
   size_t breaks = 0;
-  for (const char16_t* p = begin; p < end; ++p)
-    breaks += *p == u'\n' || (*p == u'\r' && (p + 1 == end || p[1] != u'\n'));
+  for (const char16_t* p = begin; p < end; ++p) {
+    if (*p <= u'\r')
+      breaks += *p == u'\n' || (*p == u'\r' && (p + 1 == end || p[1] != u'\n'));
+  }
   lines.reserve(breaks + 1);
   AdviseHugePages(lines.data(), lines.capacity() * sizeof(QStringView));
   const char16_t* start = begin;
   const char16_t* p = begin;
   while (p < end) {
     const char16_t c = *p;
-    if (c != u'\r' && c != u'\n') {
+    if (c > u'\r' || (c != u'\r' && c != u'\n')) {
       ++p;
       continue;
     }

@@ -24,6 +24,10 @@ QString MarkUnwritable(const QString& text);
 // UTF-16 LE, UTF-16 BE, UTF-8 and are skipped; otherwise CP932. Bytes that are
 // not valid in the chosen encoding become U+FFFD, nothing is dropped.
 QString DecodeFileText(const QByteArray& bytes);
+// CP932 bytes (no mark) through the converter alone. DecodeFileText reads
+// plain texts through a table learnt from the converter and must give exactly
+// this.
+QString DecodeCp932ByConverter(QByteArrayView bytes);
 // Width in half-width columns: the CP932 byte length (a full-width character is 2).
 int AnsiWidth(QStringView text);
 // Splits at CR LF, lone CR and lone LF; a break at the very end makes no extra

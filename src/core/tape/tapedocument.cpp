@@ -83,45 +83,65 @@ void TapeDocument::AppendCellText(int col, int row, QString& out) const {
 }
 
 void TapeDocument::AppendCalcCellText(int row, QString& out) const {
+  TCalcCellParts parts;
+  CalcCellParts(row, parts);
+  if (parts.Whole) {
+    AppendShared(out, *parts.Whole);
+    return;
+  }
+  out.reserve(out.size() + parts.Head.size() + parts.Blanks + parts.Typed.size() + parts.AsciiLen);
+  out.append(parts.Head);
+  out.resize(out.size() + parts.Blanks, u' ');
+  out.append(parts.Typed);
+  out.append(QLatin1String(parts.Ascii, parts.AsciiLen));
+}
+
+void TapeDocument::CalcCellParts(int row, TCalcCellParts& parts) const {
+  static_assert(sizeof parts.Ascii >= kNumberBufSize);
+  parts.Whole = nullptr;
+  parts.Head = {};
+  parts.Blanks = 0;
+  parts.Typed = {};
+  parts.AsciiLen = 0;
   if (row == FOverrideRow) {
-    AppendShared(out, FOverrideText);
+    parts.Whole = &FOverrideText;
     return;
   }
   const QString& label = FRows.Label(row);
   if (row == FCurRow && FTypedLen > 0) {
     // The typed text ends in display column 20 under a two-column label.
-    out.append(label);
-    out.resize(out.size() + std::max(0, 18 - FTypedLen), u' ');
-    out.append(FTyped);
+    parts.Head = label;
+    parts.Blanks = std::max(0, 18 - FTypedLen);
+    parts.Typed = FTyped;
     return;
   }
   const TCalcRow& rec = FRows.Rec(row);
   if (rec.Failed) {
-    out.append(label);
-    out.resize(out.size() + 17, u' ');
-    out.append(u'?');
+    parts.Head = label;
+    parts.Blanks = 17;
+    parts.Ascii[0] = '?';
+    parts.AsciiLen = 1;
     return;
   }
   if (rec.TextLen <= 0) {
-    AppendShared(out, label);
+    parts.Whole = &label;
     return;
   }
-  char s[kNumberBufSize];
+  char* const s = parts.Ascii;
   const int len = FormatTapeNumber(s, TNumberStyle::WithSeparators, rec.Value);
+  parts.AsciiLen = len;
   const char* point = static_cast<const char*>(std::memchr(s, '.', len));
   const int pad =
       !point ? 20 - rec.LabelWidth - len : 21 - rec.LabelWidth - static_cast<int>(point - s + 1);
   if (pad > 0) {
-    out.reserve(out.size() + label.size() + pad + len);
-    out.append(label);
-    out.resize(out.size() + pad, u' ');
+    parts.Head = label;
+    parts.Blanks = pad;
   } else {
     // Too wide: the label gives way to the number.
     const int keep = std::max(0, rec.LabelWidth + pad - 1);
-    out.append(QStringView(label).left(keep));
-    out.append(u' ');
+    parts.Head = QStringView(label).left(keep);
+    parts.Blanks = 1;
   }
-  out.append(QLatin1String(s, len));
 }
 
 void TapeDocument::SetCalcCellOverride(int row, const QString& text) {
@@ -168,6 +188,10 @@ const QString& TapeDocument::MemoCell(int col, int row) const {
 // ---- Rows -----------------------------------------------------------------
 
 void TapeDocument::SetRowFromText(const QString& label, const QString& number, int row) {
+  SetRowFromView(label, number, row);
+}
+
+void TapeDocument::SetRowFromView(const QString& label, QStringView number, int row) {
   if (row <= 0)
     return;
   if (row >= RowCount())
@@ -188,17 +212,22 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
   // on saving while the engine passed it on to an MW below, so the answers
   // would change with the next save.
   if (!number.isEmpty() && CarriesNumber(rec.Cmd)) {
-    long double v = 0;
-    const bool read = number.contains(u',') ? ReadNumberText(QString(number).remove(u','), v)
-                                            : ReadNumberText(number, v);
-    if (!read)
-      v = 0; // unreadable numbers count as 0
     // The row holds the number it shows, the one a save writes: digits past
     // the ninth decimal or the fifteenth significant one would otherwise count
     // in the answers until the first save and no more after it.
-    // One shown decimal gives both the value and the text's lengths.
+    // One shown decimal gives both the value and the text's lengths; a plain
+    // number text (nearly every one in a file) gives it from its digits.
     TShownDecimal shown;
-    if (ShownDecimal(v, shown)) {
+    long double v = 0;
+    bool known = ReadShownNumber(number, shown);
+    if (!known) {
+      const bool read = number.contains(u',') ? ReadNumberText(number.toString().remove(u','), v)
+                                              : ReadNumberText(number, v);
+      if (!read)
+        v = 0; // unreadable numbers count as 0
+      known = ShownDecimal(v, shown);
+    }
+    if (known) {
       rec.Value = ValueOfShown(shown);
       const TNumberLengths lengths = TapeNumberLengths(shown);
       rec.TextLen = static_cast<qint8>(lengths.Text);
@@ -214,7 +243,9 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
   }
   if (row > FLastRow[1]) {
     FLastRow[1] = row;
-    EnsureRows(0);
+    // The rows a file being filled in prepared are all there already.
+    if (!FFilling || row > FPreparedRows)
+      EnsureRows(0);
   }
   // A whole calculation being filled in is announced once when it is done.
   if (!FFilling) {

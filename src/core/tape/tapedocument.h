@@ -71,6 +71,18 @@ public:
   // Appends the same text to out (nothing for the header row and rows
   // outside the grid): listing a long tape needs no string per cell.
   void AppendCellText(int col, int row, QString& out) const;
+  // The calculator cell's text in the pieces it is made of, for a listing
+  // that writes them in another encoding: Whole when the cell is that string
+  // as it stands; otherwise Head, Blanks blanks, Typed, then the Ascii text.
+  struct TCalcCellParts {
+    const QString* Whole = nullptr;
+    QStringView Head;
+    int Blanks = 0;
+    QStringView Typed;
+    char Ascii[64];
+    int AsciiLen = 0;
+  };
+  void CalcCellParts(int row, TCalcCellParts& parts) const;
   // Sets a memo cell's text (column 1 or 3) as the grid's own editor does.
   // Keeping FLastRow up to date is the caller's business (FindLastRow).
   void SetMemoCell(int col, int row, const QString& text);
@@ -296,6 +308,8 @@ signals:
 private:
   // Fills the tape from a file's bytes; file becomes the document file.
   TOpenResult LoadCalcFile(const QString& path, QByteArray bytes, DocFile file);
+  // SetRowFromText for a number the file's text holds.
+  void SetRowFromView(const QString& label, QStringView number, int row);
   QString CalcCellText(int row) const;
   // The typed number's value as finishing it gives it (unreadable: 0).
   long double TypedValue() const;

@@ -113,12 +113,24 @@ TapeDocument::TOpenResult TapeDocument::LoadCalcFile(const QString& path, QByteA
   }
   FMemoLines = PaneLines(memo);
 
+  // The fields are views into the text (or into the buffers of the quoted
+  // ones); the label is kept in a string of its own while it repeats.
+  QStringView views[4];
+  QString unquoted[4];
+  QString label;
   int row = 1;
   for (qsizetype i = marks.RowHeader + 1; i < marks.Decimal; ++i, ++row) {
-    ReadFields(content.Lines[i], fields, 4); // reuses the fields' buffers
-    FLeft.Set(row, std::move(fields[0]));
-    SetRowFromText(fields[1], fields[2], row);
-    FRight.Set(row, std::move(fields[3]));
+    ReadFieldViews(content.Lines[i], views, unquoted, 4);
+    // An empty memo changes nothing in a row that has none.
+    if (!views[0].isEmpty() || !FLeft[row].isEmpty())
+      FLeft.Set(row, views[0].toString());
+    if (QStringView(label) != views[1]) {
+      label.resize(0);
+      label.append(views[1]);
+    }
+    SetRowFromView(label, views[2], row);
+    if (!views[3].isEmpty() || !FRight[row].isEmpty())
+      FRight.Set(row, views[3].toString());
   }
 
   QString name, code;

@@ -50,28 +50,38 @@ locale_t CLocale() {
   return loc;
 }
 
-// The text of a shown decimal: its digits with the point put back.
+// The text of a shown decimal: its digits with the point put back, written
+// from the last digit backwards into a scratch buffer, then copied.
 int ComposeShown(char* buf, TNumberStyle style, const TShownDecimal& d) {
-  char digits[24];
-  int n = 0;
+  char text[48]; // 20 digits, 6 separators, point, sign
+  char* const end = text + sizeof text;
+  char* p = end;
   std::uint64_t rest = d.Digits;
-  do {
-    digits[n++] = static_cast<char>('0' + rest % 10);
+  for (int i = 0; i < d.Decimals; ++i) {
+    *--p = static_cast<char>('0' + rest % 10);
     rest /= 10;
+  }
+  if (d.Decimals > 0)
+    *--p = '.';
+  // At least one digit before the point (a value below 1 gets its 0).
+  const bool separators = style == TNumberStyle::WithSeparators;
+  int group = 0;
+  do {
+    if (separators && group == 3) {
+      *--p = ',';
+      group = 0;
+    }
+    *--p = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+    ++group;
   } while (rest > 0);
-  while (n <= d.Decimals)
-    digits[n++] = '0'; // leading zeros of a value below 1
-  // digits holds the number backwards; the last `Decimals` are the fraction.
-  char intPart[24];
-  const int intLen = n - d.Decimals;
-  for (int i = 0; i < intLen; ++i)
-    intPart[i] = digits[n - 1 - i];
-  char frac[16];
-  for (int i = 0; i < d.Decimals; ++i)
-    frac[i] = digits[d.Decimals - 1 - i];
   const bool zero = d.Digits == 0 && d.Decimals == 0;
-  return Compose(buf, d.Negative && !zero, intPart, intLen, frac, d.Decimals,
-                 style == TNumberStyle::WithSeparators);
+  if (d.Negative && !zero)
+    *--p = '-';
+  const int n = static_cast<int>(end - p);
+  std::memcpy(buf, p, static_cast<size_t>(n));
+  buf[n] = '\0';
+  return n;
 }
 
 } // namespace
@@ -266,6 +276,50 @@ bool ReadDecimal(QStringView text, long double& value) {
   if (ReadDecimalText(text, v) != TReadResult::Number)
     return false;
   value = v;
+  return true;
+}
+
+bool ReadShownNumber(QStringView text, TShownDecimal& shown) {
+  const char16_t* p = text.utf16();
+  const char16_t* end = p + text.size();
+  while (p < end && (*p == u' ' || *p == u'\t'))
+    ++p;
+  while (end > p && (end[-1] == u' ' || end[-1] == u'\t'))
+    --end;
+  bool negative = false;
+  if (p < end && (*p == u'+' || *p == u'-')) {
+    negative = *p == u'-';
+    ++p;
+  }
+  std::uint64_t digits = 0;
+  int significant = 0; // digits after the leading zeros
+  int decimals = 0;
+  int seen = 0;
+  bool afterPoint = false;
+  for (; p < end; ++p) {
+    const char16_t c = *p;
+    if (c >= u'0' && c <= u'9') {
+      ++seen;
+      if (afterPoint)
+        ++decimals;
+      if (significant > 0 || c != u'0')
+        ++significant;
+      digits = digits * 10 + (c - u'0');
+    } else if (c == u'.' && !afterPoint) {
+      afterPoint = true;
+    } else {
+      return false;
+    }
+  }
+  if (seen == 0 || significant > 15 || decimals > 9)
+    return false;
+  while (decimals > 0 && digits % 10 == 0) {
+    digits /= 10;
+    --decimals;
+  }
+  shown.Negative = negative && digits != 0;
+  shown.Digits = digits;
+  shown.Decimals = decimals;
   return true;
 }
 

@@ -42,6 +42,12 @@ bool ReadDecimal(QStringView text, long double& value);
 // too large to show instead of silently becoming 0, and saves as one.
 bool ReadNumberText(QStringView text, long double& value);
 
+// The decimal the tape shows for a plain number text (optional blanks and
+// sign, at most 15 significant digits and 9 decimals, no exponent, no
+// separators), read straight from its digits: the same as ReadNumberText
+// followed by ShownDecimal. False, shown untouched, for any other text.
+bool ReadShownNumber(QStringView text, TShownDecimal& shown);
+
 // True when the number text of the value lies below 10^11 in magnitude: the
 // tape can show it. 99999999999.99999 shows as 100,000,000,000 and does not fit.
 // Every number row and answer asks, so the plain case is decided inline.

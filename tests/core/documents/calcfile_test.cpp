@@ -46,6 +46,12 @@ TEST_P(ReadFieldsTest, SplitsByTheReadingRule) {
   EXPECT_EQ(ReadFields(c.line, fields.data(), 4), c.count);
   EXPECT_EQ(fields, c.fields);
   EXPECT_EQ(ReadFields(c.line, nullptr, 0), c.count);
+  // The same fields as views, with stale views and buffers to overwrite.
+  QStringView views[4] = {u"x", u"x", u"x", u"x"};
+  std::array<QString, 4> unquoted = F(u"y"_qs, u"y"_qs, u"y"_qs, u"y"_qs);
+  EXPECT_EQ(ReadFieldViews(c.line, views, unquoted.data(), 4), c.count);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(views[i], c.fields[size_t(i)]) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,109 @@ TEST(DecodeFileText, Utf8CutInsideACharacterKeepsAMark) {
   ASSERT_GE(text.size(), 2);
   EXPECT_EQ(text.front(), u'a');
   EXPECT_EQ(text.back(), kBad);
+}
+
+// --- the table against the converter ----------------------------------------
+
+// DecodeFileText reads plain CP932 through a table learnt from the converter
+// and hands anything unusual to the converter: either way the text must be
+// the converter's, character for character.
+class DecodeLikeConverterTest : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeLikeConverterTest, SameTextAsTheConverter) {
+  const QByteArray& bytes = GetParam().bytes;
+  const QString converter = DecodeCp932ByConverter(bytes);
+  EXPECT_EQ(DecodeFileText(bytes), converter);
+  if (!GetParam().text.isNull()) {
+    EXPECT_EQ(converter, GetParam().text);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeLikeConverterTest,
+    testing::Values(
+        DecodeCase{"AsciiLine", QByteArray("1,+,1500,memo\r\n"), u"1,+,1500,memo\r\n"_qs},
+        DecodeCase{"Labels", Bytes({0x81, 0x40, 0x81, 0x7B, ',', 0x81, 0x80, 0x81, 0x81}),
+                   u"　＋,÷＝"_qs},
+        DecodeCase{"HalfWidthKana", Bytes({0xA1, 0xB1, 0xDF, 'x'}), u"｡ｱﾟx"_qs},
+        DecodeCase{"BackslashAndTilde", Bytes({'\\', '~'}), QString()},
+        DecodeCase{"NecAndIbmExtensions", Bytes({0x87, 0x40, 0x87, 0x9C, 0xED, 0x40, 0xFA, 0x40}),
+                   QString()},
+        DecodeCase{"LastPairOfALead", Bytes({0x88, 0xFC, 0x9F, 0xFC, 0xEA, 0xA4}), QString()},
+        DecodeCase{"UserDefinedArea", Bytes({'a', 0xF0, 0x40, 0xF9, 0xFC, 'b'}), QString()},
+        DecodeCase{"UnassignedPairAfterText", Bytes({0x8C, 0xF0, 0x85, 0x40}), u"交"_qs + kBad},
+        DecodeCase{"TrailBelowRange", Bytes({0x82, 0x30, 'z'}), QString()},
+        DecodeCase{"TrailIsDelete", Bytes({0x82, 0x7F, 'z'}), QString()},
+        DecodeCase{"TrailAboveRange", Bytes({0x82, 0xFD, 'z'}), QString()},
+        DecodeCase{"TrailIsALeadByte", Bytes({0x82, 0x82, 0xA0}), QString()},
+        DecodeCase{"LoneLeadAtEndOfALongText",
+                   QByteArray("1,2,3,4\r\n").repeated(50) + Bytes({0x8C, 0xF0, 0x8C}), QString()},
+        DecodeCase{"BadSingleBytes", Bytes({0x80, 0xA0, 0xFD, 0xFE, 0xFF}), QString()},
+        DecodeCase{"ControlBytes", Bytes({0x00, 0x01, 0x09, 0x1B, 0x1D, 0x1E, 0x1F}),
+                   QStringView(u"\0\x01\t\x1B\x1D\x1E\x1F", 7).toString()},
+        DecodeCase{"SwappedControlsBesidePairs", Bytes({0x8C, 0xF0, 0x1A, 0x8C, 0xF0, 0x7F}),
+                   u"交\x1A交\x7F"_qs}),
+    CaseName<DecodeCase>);
+
+// Every pair of bytes, between plain characters and on its own.
+TEST(DecodeLikeConverter, EveryPairOfBytes) {
+  int differ = 0;
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int trail = 0; trail <= 0xFF; ++trail) {
+      for (const QByteArray& bytes : {Bytes({'a', lead, trail, 'b'}), Bytes({lead, trail})}) {
+        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+          continue; // byte-order marks
+        if (DecodeFileText(bytes) != DecodeCp932ByConverter(bytes) && ++differ <= 10)
+          ADD_FAILURE() << std::hex << "bytes " << lead << ' ' << trail;
+      }
+    }
+  }
+  EXPECT_EQ(differ, 0);
+}
+
+// Every valid pair in one text: read through the table in one go.
+TEST(DecodeLikeConverter, AllPairsInOneText) {
+  QByteArray bytes;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0)
+      continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F)
+        continue;
+      const QByteArray pair = Bytes({lead, trail});
+      // The user-defined area and unassigned pairs go to the converter; the
+      // text without them stays on the table.
+      const QString one = DecodeCp932ByConverter(pair);
+      if (one.size() == 1 && one[0] != kBad && !(one[0] >= u'\xE000' && one[0] <= u'\xF8FF'))
+        bytes += pair;
+    }
+    bytes += "\r\n";
+  }
+  EXPECT_GT(bytes.size(), 7000 * 2);
+  EXPECT_EQ(DecodeFileText(bytes), DecodeCp932ByConverter(bytes));
+}
+
+// Short random texts made mostly of lead and trail bytes, line breaks and
+// commas: cut pairs, bad bytes and good ones side by side.
+TEST(DecodeLikeConverter, RandomTexts) {
+  const QByteArray alphabet =
+      Bytes({0x81, 0x82, 0x88, 0x9F, 0xE0, 0xEA, 0xED, 0xF0, 0xFA, 0xFC, 0xFD, 0x40, 0x7E, 0x7F,
+             0x80, 0x9E, 0xA0, 0xB1, 0xDF, 0xFC, 'a',  ',',  '"',  '\r', '\n', 0x1A, 0x00, 0x5C});
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  int differ = 0;
+  for (int i = 0; i < 20000; ++i) {
+    QByteArray bytes;
+    const int len = 1 + int(next() % 12);
+    for (int k = 0; k < len; ++k)
+      bytes += alphabet[qsizetype(next() % alphabet.size())];
+    if (DecodeFileText(bytes) != DecodeCp932ByConverter(bytes) && ++differ <= 10)
+      ADD_FAILURE() << "bytes " << bytes.toHex(' ').toStdString();
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 // What the program writes, it reads back as it was.

@@ -156,6 +156,73 @@ TEST(ReadDecimal, AgreesWithTheCLibrary) {
   }
 }
 
+// A plain number text read straight into its shown decimal gives what reading
+// it and working its shown decimal out from the value gives.
+void ExpectShownAsRead(const QString& text) {
+  TShownDecimal direct;
+  if (!ReadShownNumber(text, direct))
+    return;
+  long double v = 0;
+  ASSERT_TRUE(ReadNumberText(text, v)) << text.toStdString();
+  TShownDecimal shown;
+  ASSERT_TRUE(ShownDecimal(v, shown)) << text.toStdString();
+  EXPECT_EQ(direct.Negative, shown.Negative) << text.toStdString();
+  EXPECT_EQ(direct.Digits, shown.Digits) << text.toStdString();
+  EXPECT_EQ(direct.Decimals, shown.Decimals) << text.toStdString();
+}
+
+TEST(ReadShownNumber, TakesPlainTextsOnlyAndAgreesWithTheValue) {
+  struct {
+    const char* text;
+    bool plain;
+  } cases[] = {{"12", true},
+               {" -0.50\t", true},
+               {"+7", true},
+               {"1.", true},
+               {".5", true},
+               {"-0", true},
+               {"-0.000", true},
+               {"0.000000001", true},
+               {"000123.4500", true},
+               {"999999999999999", true},
+               {"99999999999.9999", true},
+               {"0.123456789", true},
+               {"1234567890.12345", true},
+               {"0.0000000001", false},
+               {"1.0000000000", false},
+               {"1234567890123456", false},
+               {"1e3", false},
+               {"1,000", false},
+               {"", false},
+               {" ", false},
+               {"-", false},
+               {".", false},
+               {"1.2.3", false},
+               {"1 2", false},
+               {"１２", false},
+               {"--1", false}};
+  for (const auto& c : cases) {
+    TShownDecimal shown;
+    EXPECT_EQ(ReadShownNumber(QString::fromUtf8(c.text), shown), c.plain) << c.text;
+    ExpectShownAsRead(QString::fromUtf8(c.text));
+  }
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = (rng() & 3) == 0 ? "-" : "";
+    const int intDigits = static_cast<int>(rng() % 16);
+    const int fracDigits = static_cast<int>(rng() % 11);
+    for (int d = 0; d < intDigits; ++d)
+      text += static_cast<char>('0' + (rng() & 1 ? 9 : rng() % 10));
+    if (intDigits == 0 || fracDigits > 0)
+      text += ".";
+    for (int d = 0; d < fracDigits || (intDigits == 0 && d == 0); ++d)
+      text += static_cast<char>('0' + (rng() & 1 ? 0 : rng() % 10));
+    ExpectShownAsRead(QString::fromStdString(text));
+    if (HasFailure())
+      return;
+  }
+}
+
 TEST(ReadNumberText, NumbersBeyondTheRangeAreTooLargeNotRefused) {
   const long double max = std::numeric_limits<long double>::max();
   const QString thousands = "9" + QString(5000, u'0');
