@@ -3,34 +3,11 @@
 // the window can point at effects the user may not be looking at.
 #include "core/tape/tapedocument.h"
 
-#include "core/decimal/showndecimal.h"
 #include "core/tape/tapetexts.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace quorvin {
-
-namespace {
-
-// Whether two answers show the same number text. Values further apart than
-// the last digit the tape shows can tell (nine decimals, 15 significant
-// digits) show differently without a look at their digits.
-bool ShowsAlike(long double a, long double b) {
-  if (a == b)
-    return true;
-  const long double larger = std::max(std::fabs(a), std::fabs(b));
-  if (std::fabs(a - b) > 2e-9L + 1e-13L * larger)
-    return false;
-  TShownDecimal x, y;
-  if (!ShownDecimal(a, x) || !ShownDecimal(b, y))
-    return false;
-  // Zero shows without a sign.
-  return x.Digits == y.Digits && x.Decimals == y.Decimals &&
-         (x.Negative == y.Negative || x.Digits == 0);
-}
-
-} // namespace
 
 bool TapeDocument::AnswerChanged(int row) const {
   if (FMarks.empty())
@@ -48,37 +25,11 @@ int TapeDocument::NextChangedAnswer(int row) const {
   return it != FMarks.end() ? it->Row : FMarks.front().Row;
 }
 
-// Called by the walk for an answer row that changed, or for every answer row
-// while marks of an earlier walk of the same action are there.
-void TapeDocument::NoteAnswer(int row, long double valueBefore, bool failedBefore,
-                              bool answeredBefore) {
-  // An earlier walk of this action that changed the row already holds what
-  // the row showed before the action; that is what counts.
-  while (FMarkCursor < FMarks.size() && FMarks[FMarkCursor].Row < row)
-    ++FMarkCursor;
-  const bool earlier = FMarkCursor < FMarks.size() && FMarks[FMarkCursor].Row == row;
-  if (earlier) {
-    valueBefore = FMarks[FMarkCursor].Value;
-    failedBefore = FMarks[FMarkCursor].Failed;
-  } else if (!answeredBefore) {
-    return; // nothing shown before: a row just typed
-  }
-  // The row the user gave a command or percentage is where they look already.
-  if (row >= FWrittenFirst && row <= FWrittenLast)
-    return;
-  const TCalcRow& rec = FRows.Rec(row);
-  if (rec.Failed == failedBefore && (failedBefore || ShowsAlike(rec.Value, valueBefore)))
-    return;
-  FMarksNext.push_back({row, failedBefore, valueBefore});
-  if (earlier)
-    ++FMarksCarried;
-}
-
-void TapeDocument::FinishAnswerMarks(int lastWalked) {
+void TapeDocument::FinishAnswerMarks(int lastWalked, std::size_t carried) {
   if (FMarks.empty() && FMarksNext.empty())
     return; // nothing changed, nothing was marked
   // Marks of earlier walks that this one did not keep, and new ones.
-  const bool changed = FMarks.size() != FMarksCarried || FMarksNext.size() != FMarksCarried;
+  const bool changed = FMarks.size() != carried || FMarksNext.size() != carried;
   const int oldLast = FMarks.empty() ? 0 : FMarks.back().Row;
   FMarks.swap(FMarksNext);
   FMarksNext.clear(); // keeps its room for the next time

@@ -16,6 +16,7 @@
 #include "core/platform/messages.h"
 #include "core/tape/tapecells.h"
 #include "core/tape/tapecommands.h"
+#include "core/tape/tapeengine.h"
 #include "core/tape/tapeselection.h"
 
 #include <QObject>
@@ -194,10 +195,9 @@ public:
   void KeyHome();
 
   // ---- Engine -------------------------------------------------------------
+  // Walks the tape (WalkTape), then shows the errors it met, memory in status
+  // panel 3, and marks the answers it changed.
   void Recalc();
-  void ShowAnswer(int row, int rule, long double& value);
-  long double PercentAmount(int row, int rule, long double running);
-  long double RoundByRule(int index, long double value) const;
   void ShowMemory();
   long double Mem() const { return FMem; }
   bool MemUsed() const { return FMemUsed; }
@@ -301,11 +301,9 @@ private:
   long double TypedValue() const;
   void AppendCalcCellText(int row, QString& out) const;
   void SetStatus(int panel, const QString& text);
-  void MarkFailed(int row);
-  void ShowCalcError();
+  void ShowCalcError(int error);
   void RecalcTape(bool markAnswers);
-  void NoteAnswer(int row, long double valueBefore, bool failedBefore, bool answeredBefore);
-  void FinishAnswerMarks(int lastWalked);
+  void FinishAnswerMarks(int lastWalked, std::size_t carried);
   void SetAnswerNotice(const QString& notice);
 
   MessageSink& FMessages;
@@ -347,17 +345,8 @@ private:
   int FCalcError = ceNone;
   TRoundRules FRules{};
 
-  // A row whose answer changed, with what it showed before the action.
-  struct TAnswerMark {
-    int Row = 0;
-    bool Failed = false;
-    long double Value = 0;
-  };
   std::vector<TAnswerMark> FMarks;     // ascending rows
   std::vector<TAnswerMark> FMarksNext; // built by a walk, then swapped in
-  std::size_t FMarkCursor = 0;         // the walk's place in FMarks
-  std::size_t FMarksCarried = 0;
-  bool FMarking = false;
   // Rows given an answer command by SetRowFromText since the last walk.
   int FWrittenFirst = INT_MAX;
   int FWrittenLast = 0;
