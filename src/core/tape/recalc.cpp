@@ -29,12 +29,9 @@ void TapeDocument::Recalc() {
 
 void TapeDocument::RecalcTape(bool markAnswers) {
   const int last = std::min(std::max(FLastRow[1], 1), RowCount() - 1);
-  TMarkContext marks;
-  marks.Marking = markAnswers;
-  marks.Earlier = &FMarks;
-  marks.WrittenFirst = FWrittenFirst;
-  marks.WrittenLast = FWrittenLast;
-  const TWalkResult result = WalkTape(FRows, last, FRules, marks, FMarksNext);
+  const TWalkResult result =
+      WalkTape(FRows, last, FRules, FAnswerMarks.Context(markAnswers, FWrittenFirst, FWrittenLast),
+               FAnswerMarks.WalkBuffer());
   FMem = result.Mem;
   FMemUsed = result.MemUsed;
   FCalcError = result.Error;

@@ -5,6 +5,12 @@
 // and the file binding. Every change of calculator rows ends in Recalc, which
 // walks the whole tape. Windows read it and forward user actions, nothing else.
 //
+// The document is the face the windows see and the one that signals; the
+// tape's parts are values of their own that it holds: the cells (TapeCells),
+// the number being typed (TTypedNumber), the answer marks (TAnswerMarks), and
+// the engine is a function over the rows and rules (WalkTape) whose outcome
+// the document reports.
+//
 // Grid coordinates as the view shows them: row 0 is the header, data rows count
 // from 1; column 0 holds row numbers, 1 the left memo, 2 the calculator column,
 // 3 the right memo. Calculator cell texts are not stored: they are worked out
@@ -14,10 +20,12 @@
 #include "core/decimal/roundrule.h"
 #include "core/platform/docfile.h"
 #include "core/platform/messages.h"
+#include "core/tape/answermarks.h"
 #include "core/tape/tapecells.h"
 #include "core/tape/tapecommands.h"
 #include "core/tape/tapeengine.h"
 #include "core/tape/tapeselection.h"
+#include "core/tape/typednumber.h"
 
 #include <QObject>
 #include <QString>
@@ -212,7 +220,7 @@ public:
   // over the recalculations of one user action, each row compared with what it
   // showed before the first of them, and stay until ClearAnswerMarks.
   bool AnswerChanged(int row) const;
-  int ChangedAnswerCount() const { return static_cast<int>(FMarks.size()); }
+  int ChangedAnswerCount() const { return FAnswerMarks.Count(); }
   // The first marked row below `row`, or the first of all after the last one;
   // 0 when nothing is marked.
   int NextChangedAnswer(int row) const;
@@ -329,9 +337,11 @@ private:
   QString FOverrideText;
   bool FFilling = false; // between PrepareTape and FinishTapeLoad
 
-  QString FTyped;
-  int FTypedLen = 0;
-  bool FTypedPoint = false;
+  TTypedNumber FTyping;
+  // Its fields under the names the rest of the document reads them by.
+  const QString& FTyped = FTyping.Text;
+  const int& FTypedLen = FTyping.Len;
+  const bool& FTypedPoint = FTyping.Point;
 
   TCellMode FCellMode = TCellMode::cmCalcCell;
   TCellMode FSavedCellMode = TCellMode::cmCalcCell;
@@ -345,8 +355,7 @@ private:
   int FCalcError = ceNone;
   TRoundRules FRules{};
 
-  std::vector<TAnswerMark> FMarks;     // ascending rows
-  std::vector<TAnswerMark> FMarksNext; // built by a walk, then swapped in
+  TAnswerMarks FAnswerMarks;
   // Rows given an answer command by SetRowFromText since the last walk.
   int FWrittenFirst = INT_MAX;
   int FWrittenLast = 0;
