@@ -1,7 +1,5 @@
 #include "core/tape/typednumber.h"
 
-#include "core/tape/tapenumber.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -65,19 +63,6 @@ QString RoundTyped(const QString& typed, int decimals) {
 }
 
 } // namespace
-
-void TTypedNumber::Clear() {
-  Text.clear();
-  Len = 0;
-  Point = false;
-}
-
-long double TTypedNumber::Value() const {
-  long double v = 0;
-  if (!ReadDecimal(Text, v))
-    v = 0;
-  return v;
-}
 
 void TTypedNumber::Start(QChar c) {
   const bool point = c == u'.';

@@ -4,6 +4,8 @@
 // here; which row it belongs to, and what a key does to the tape, is the
 // document's business.
 
+#include "core/tape/tapenumber.h"
+
 #include <QChar>
 #include <QString>
 
@@ -17,9 +19,17 @@ struct TTypedNumber {
   int Len = 0;        // Text's length; 0 = nothing typed
   bool Point = false; // Text holds the decimal point
 
-  void Clear();
+  // Inline, as every finished number and command asks for them.
+  void Clear() {
+    Text.clear();
+    Len = 0;
+    Point = false;
+  }
   // The value finishing the number gives it (an unreadable text gives 0).
-  long double Value() const;
+  long double Value() const {
+    long double v = 0;
+    return ReadDecimal(Text, v) ? v : 0;
+  }
   // The first key of a number: a digit, or the point (which types "0.").
   void Start(QChar c);
   // A further digit or point. A point typed twice is the caller's to refuse;
