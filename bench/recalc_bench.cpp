@@ -1,7 +1,7 @@
 // Recalc over whole tapes of 10k, 100k and 1M rows, per row, beside a bare loop
 // that does the same arithmetic over plain arrays of the same commands and
 // values. The gap is what the row records, the answers' layout fields and the
-// reading of percent labels cost on top of the arithmetic itself.
+// percentages kept in the records cost on top of the arithmetic itself.
 #include "bench/tapegen.h"
 
 #include "core/tape/tapecommands.h"

@@ -6,82 +6,14 @@
 #include "core/tape/tapenumber.h"
 #include "core/tape/tapetexts.h"
 
-#include <cstdio>
-
 namespace quorvin {
 
-namespace {
-
-inline constexpr int kMaxTyped = 11;
-
-// A value written with at most `decimals` decimals, rounded, no trailing zeros
-// and no separators (the patterns "0.####" and "0.#########").
-QString ShortNumber(long double value, int decimals) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%.*Lf", decimals, value);
-  QString s = QString::fromLatin1(buf);
-  if (s.contains(u'.')) {
-    while (s.endsWith(u'0'))
-      s.chop(1);
-    if (s.endsWith(u'.'))
-      s.chop(1);
-  }
-  if (s == u"-0")
-    s = QStringLiteral("0");
-  return s;
-}
-
-// A typed number text rounded half away from zero at `decimals` places, in
-// decimal so that 2.55555 gives 2.5556 as typed (its binary value lies below).
-QString RoundTyped(const QString& typed, int decimals) {
-  QString s = typed;
-  const bool negative = s.startsWith(u'-');
-  if (negative)
-    s.remove(0, 1);
-  if (s.startsWith(u'.'))
-    s.prepend(u'0');
-  qsizetype point = s.indexOf(u'.');
-  if (point < 0) {
-    s += u'.';
-    point = s.size() - 1;
-  }
-  const qsizetype keep = point + 1 + decimals;
-  bool carry = s.size() > keep && s.at(keep) >= u'5';
-  s.truncate(std::min(s.size(), keep));
-  for (qsizetype i = s.size() - 1; carry && i >= 0; --i) {
-    if (s.at(i) == u'.')
-      continue;
-    if (s.at(i) == u'9') {
-      s[i] = u'0';
-    } else {
-      s[i] = QChar(s.at(i).unicode() + 1);
-      carry = false;
-    }
-  }
-  if (carry)
-    s.prepend(u'1');
-  while (s.endsWith(u'0') && s.contains(u'.'))
-    s.chop(1);
-  if (s.endsWith(u'.'))
-    s.chop(1);
-  if (s.isEmpty())
-    s = QStringLiteral("0");
-  return negative && s != u"0" ? u'-' + s : s;
-}
-
-} // namespace
-
 void TapeDocument::ClearTyping() {
-  FTyped.clear();
-  FTypedLen = 0;
-  FTypedPoint = false;
+  FTyping.Clear();
 }
 
 long double TapeDocument::TypedValue() const {
-  long double v = 0;
-  if (!ReadDecimal(FTyped, v))
-    v = 0;
-  return v;
+  return FTyping.Value();
 }
 
 void TapeDocument::FinishTyping() {
@@ -112,9 +44,7 @@ void TapeDocument::CommitAndRecalc() {
 
 void TapeDocument::ReopenNumber() {
   TCalcRow& rec = FRows.Rec(FCurRow);
-  FTyped = ShortNumber(rec.Value, 9);
-  FTypedPoint = FTyped.contains(u'.');
-  FTypedLen = static_cast<int>(FTyped.size());
+  FTyping.Reopen(rec.Value);
   rec.Cmd = OperatorOfNumberRow(rec.Cmd);
   rec.TextLen = 0;
   rec.IntLen = 0;
@@ -137,9 +67,7 @@ void TapeDocument::EnterDigit(QChar c) {
   if (FTypedLen == 0 && rec.TextLen == 0) {
     if (rec.Cmd == cmdOpen)
       PutCommand(cmdOpen, labels::Open);
-    FTyped = point ? QStringLiteral("0.") : QString(c);
-    FTypedLen = static_cast<int>(FTyped.size());
-    FTypedPoint = point;
+    FTyping.Start(c);
     emit cellsChanged(FCurRow, FCurRow);
     SetDocState(TDocState::dsChanged);
     return;
@@ -149,17 +77,7 @@ void TapeDocument::EnterDigit(QChar c) {
     if (point && FTypedPoint)
       return;
   }
-  if (FTyped == u"0") {
-    if (point)
-      FTyped = QStringLiteral("0.");
-    else if (c != u'0')
-      FTyped = QString(c);
-  } else if (FTypedLen < kMaxTyped) {
-    FTyped += c; // a twelfth character is ignored without a message
-  }
-  FTypedLen = static_cast<int>(FTyped.size());
-  // The point counts only once it is really in the text.
-  FTypedPoint = FTyped.contains(u'.');
+  FTyping.Add(c);
   emit cellsChanged(FCurRow, FCurRow);
 }
 
@@ -174,13 +92,8 @@ void TapeDocument::EnterZeros(const QString& zeros) {
     EnterDigit(u'0');
     return;
   }
-  if (FTypedLen < kMaxTyped) {
-    FTyped += zeros;
-    if (FTyped.size() > kMaxTyped)
-      FTyped.truncate(kMaxTyped);
-    FTypedLen = static_cast<int>(FTyped.size());
+  if (FTyping.AddZeros(zeros))
     emit cellsChanged(FCurRow, FCurRow);
-  }
 }
 
 void TapeDocument::EnterPercent() {
@@ -197,7 +110,7 @@ void TapeDocument::EnterPercent() {
     ReopenNumber();
   if (FTypedLen == 0)
     return;
-  const QString t = RoundTyped(FTyped, 4);
+  const QString t = FTyping.PercentText();
   const int code = PercentRowOf(FRows.Rec(FCurRow).Cmd);
   ClearTyping();
   PutCommandAndCalc(code, FRows.Label(FCurRow) + t + u'%');
@@ -298,21 +211,14 @@ void TapeDocument::SignChange() {
   }
   if (IsNumberRow(rec.Cmd))
     ReopenNumber();
-  if (FTyped == u"0")
-    return;
-  if (FTypedLen > 1 && FTyped.startsWith(u'-')) {
-    FTyped.remove(0, 1);
-  } else if (FTypedLen >= 1 && FTypedLen < kMaxTyped) {
-    FTyped.prepend(u'-');
-  } else if (FTypedLen == kMaxTyped) {
+  switch (FTyping.ChangeSign()) {
+  case TTypedNumber::TSignResult::Changed: emit cellsChanged(FCurRow, FCurRow); break;
+  case TTypedNumber::TSignResult::TooLong:
     FMessages.ShowMsg(
         {TMsgKind::mkInformation, texts::SignTooLong, texts::kHelpSignTooLong, mbOK | mbHelp});
-    return;
-  } else {
-    return; // a reopened number longer than eleven characters stays as it is
+    break;
+  case TTypedNumber::TSignResult::Unchanged: break;
   }
-  FTypedLen = static_cast<int>(FTyped.size());
-  emit cellsChanged(FCurRow, FCurRow);
 }
 
 bool TapeDocument::Bsp() {
@@ -345,9 +251,7 @@ bool TapeDocument::BackspaceTyping() {
     SetDocState(TDocState::dsChanged);
     return true;
   }
-  FTyped.chop(1);
-  FTypedLen = static_cast<int>(FTyped.size());
-  FTypedPoint = FTyped.contains(u'.');
+  FTyping.Chop();
   emit cellsChanged(FCurRow, FCurRow);
   return true;
 }

@@ -2,8 +2,10 @@
 
 #include "core/platform/hugepages.h"
 #include "core/tape/tapecommands.h"
+#include "core/tape/tapenumber.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace quorvin {
@@ -34,6 +36,35 @@ const QString& SharedLabel(const QString& label) {
 
 void TRowList::SetLabel(int row, const QString& label) {
   FLabels[row] = SharedLabel(label);
+  FRecs[row].PctForm = 0;
+}
+
+long double TRowList::ReadPercentage(int row) {
+  const QString& label = FLabels[size_t(row)];
+  long double n = 0;
+  // A percentage that cannot be read (only a hand-edited file has one) counts
+  // as 0, as an unreadable number of a row does.
+  if (label.size() < 2 || !ReadNumberText(QStringView(label).mid(1, label.size() - 2), n))
+    n = 0;
+  TCalcRow& rec = FRecs[size_t(row)];
+  if (rec.PctForm != 0)
+    return n; // read each time
+  rec.PctForm = kPctUnkept;
+  // Kept only in a form that gives back the same bits: digits / 10^places,
+  // one correctly rounded division, as reading a short number text does.
+  const long double magnitude = std::fabs(n);
+  for (int places = 0; places <= 9; ++places) {
+    const long double scaled = std::nearbyint(magnitude * kPow10[places]);
+    if (!(scaled <= 4294967295.0L))
+      break;
+    const auto digits = static_cast<quint32>(scaled);
+    if (static_cast<long double>(digits) / kPow10[places] == magnitude) {
+      rec.PctDigits = digits;
+      rec.PctForm = static_cast<qint8>(std::signbit(n) ? -(places + 1) : places + 1);
+      break;
+    }
+  }
+  return n;
 }
 
 void TRowList::Reserve(int count) {

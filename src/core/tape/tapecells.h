@@ -4,6 +4,8 @@
 // is the header). No signals and no engine: TapeDocument owns one and tells
 // the views what changed.
 
+#include "core/decimal/showndecimal.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -25,7 +27,14 @@ struct TCalcRow {
   // gets "0", and Value holds the error sentinel. This flag, not the value,
   // marks the failure: 10^11 is also an ordinary (too large) number.
   bool Failed = false;
+  // A percent row's percentage as its label gives it, kept so that a walk need
+  // not read the label: PctDigits / 10^(|PctForm| - 1), negative when PctForm
+  // is. 0: not read since the label was set; kPctUnkept: no such form, read
+  // from the label each time. TRowList::Percentage fills and reads it.
+  qint8 PctForm = 0;
+  quint32 PctDigits = 0;
 };
+inline constexpr qint8 kPctUnkept = 127;
 static_assert(sizeof(TCalcRow) <= 32, "a row record of more than 32 bytes slows the walk");
 
 // The row list: one entry per grid row, index = grid row; entry 0 is the header.
@@ -35,11 +44,25 @@ public:
   const QString& Label(int row) const { return FLabels[row]; }
   const TCalcRow& Rec(int row) const { return FRecs[row]; }
   TCalcRow& Rec(int row) { return FRecs[row]; }
+  // Setting a label forgets the percentage kept from the one before.
   void SetLabel(int row, const QString& label);
+  // The number between the first and the last character of the row's label,
+  // as a percent row ("＋5%") carries it; 0 when it cannot be read. Read from
+  // the label once and kept in the record.
+  long double Percentage(int row) {
+    const TCalcRow& rec = FRecs[size_t(row)];
+    if (rec.PctForm > 0 && rec.PctForm != kPctUnkept)
+      return static_cast<long double>(rec.PctDigits) / kPow10[rec.PctForm - 1];
+    if (rec.PctForm < 0)
+      return -(static_cast<long double>(rec.PctDigits) / kPow10[-rec.PctForm - 1]);
+    return ReadPercentage(row);
+  }
   void Resize(int count);
   void Reserve(int count);
 
 private:
+  long double ReadPercentage(int row);
+
   std::vector<TCalcRow> FRecs;
   std::vector<QString> FLabels;
 };

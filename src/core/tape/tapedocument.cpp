@@ -373,9 +373,7 @@ void TapeDocument::ResetDocument() {
   FFileName = texts::Untitled;
   SetDocState(TDocState::dsSaved);
   FCellMode = TCellMode::cmCalcCell;
-  FTyped.clear();
-  FTypedLen = 0;
-  FTypedPoint = false;
+  FTyping.Clear();
   FCalcError = ceNone;
   FMem = 0;
   FMemUsed = false;

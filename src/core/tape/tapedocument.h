@@ -5,6 +5,12 @@
 // and the file binding. Every change of calculator rows ends in Recalc, which
 // walks the whole tape. Windows read it and forward user actions, nothing else.
 //
+// The document is the face the windows see and the one that signals; the
+// tape's parts are values of their own that it holds: the cells (TapeCells),
+// the number being typed (TTypedNumber), the answer marks (TAnswerMarks), and
+// the engine is a function over the rows and rules (WalkTape) whose outcome
+// the document reports.
+//
 // Grid coordinates as the view shows them: row 0 is the header, data rows count
 // from 1; column 0 holds row numbers, 1 the left memo, 2 the calculator column,
 // 3 the right memo. Calculator cell texts are not stored: they are worked out
@@ -14,9 +20,12 @@
 #include "core/decimal/roundrule.h"
 #include "core/platform/docfile.h"
 #include "core/platform/messages.h"
+#include "core/tape/answermarks.h"
 #include "core/tape/tapecells.h"
 #include "core/tape/tapecommands.h"
+#include "core/tape/tapeengine.h"
 #include "core/tape/tapeselection.h"
+#include "core/tape/typednumber.h"
 
 #include <QObject>
 #include <QString>
@@ -206,10 +215,9 @@ public:
   void KeyHome();
 
   // ---- Engine -------------------------------------------------------------
+  // Walks the tape (WalkTape), then shows the errors it met, memory in status
+  // panel 3, and marks the answers it changed.
   void Recalc();
-  void ShowAnswer(int row, int rule, long double& value);
-  long double PercentAmount(int row, int rule, long double running);
-  long double RoundByRule(int index, long double value) const;
   void ShowMemory();
   long double Mem() const { return FMem; }
   bool MemUsed() const { return FMemUsed; }
@@ -224,7 +232,7 @@ public:
   // over the recalculations of one user action, each row compared with what it
   // showed before the first of them, and stay until ClearAnswerMarks.
   bool AnswerChanged(int row) const;
-  int ChangedAnswerCount() const { return static_cast<int>(FMarks.size()); }
+  int ChangedAnswerCount() const { return FAnswerMarks.Count(); }
   // The first marked row below `row`, or the first of all after the last one;
   // 0 when nothing is marked.
   int NextChangedAnswer(int row) const;
@@ -315,11 +323,9 @@ private:
   long double TypedValue() const;
   void AppendCalcCellText(int row, QString& out) const;
   void SetStatus(int panel, const QString& text);
-  void MarkFailed(int row);
-  void ShowCalcError();
+  void ShowCalcError(int error);
   void RecalcTape(bool markAnswers);
-  void NoteAnswer(int row, long double valueBefore, bool failedBefore, bool answeredBefore);
-  void FinishAnswerMarks(int lastWalked);
+  void FinishAnswerMarks(int lastWalked, std::size_t carried);
   void SetAnswerNotice(const QString& notice);
 
   MessageSink& FMessages;
@@ -345,9 +351,11 @@ private:
   QString FOverrideText;
   bool FFilling = false; // between PrepareTape and FinishTapeLoad
 
-  QString FTyped;
-  int FTypedLen = 0;
-  bool FTypedPoint = false;
+  TTypedNumber FTyping;
+  // Its fields under the names the rest of the document reads them by.
+  const QString& FTyped = FTyping.Text;
+  const int& FTypedLen = FTyping.Len;
+  const bool& FTypedPoint = FTyping.Point;
 
   TCellMode FCellMode = TCellMode::cmCalcCell;
   TCellMode FSavedCellMode = TCellMode::cmCalcCell;
@@ -361,17 +369,7 @@ private:
   int FCalcError = ceNone;
   TRoundRules FRules{};
 
-  // A row whose answer changed, with what it showed before the action.
-  struct TAnswerMark {
-    int Row = 0;
-    bool Failed = false;
-    long double Value = 0;
-  };
-  std::vector<TAnswerMark> FMarks;     // ascending rows
-  std::vector<TAnswerMark> FMarksNext; // built by a walk, then swapped in
-  std::size_t FMarkCursor = 0;         // the walk's place in FMarks
-  std::size_t FMarksCarried = 0;
-  bool FMarking = false;
+  TAnswerMarks FAnswerMarks;
   // Rows given an answer command by SetRowFromText since the last walk.
   int FWrittenFirst = INT_MAX;
   int FWrittenLast = 0;

@@ -1,8 +1,10 @@
 #include "core/tape/tapecells.h"
 #include "core/tape/tapecommands.h"
+#include "core/tape/tapenumber.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace quorvin {
@@ -76,6 +78,51 @@ TEST_F(TapeCellsMove, EmptiedRowsHaveNoRecordLeft) {
   EXPECT_EQ(cells.Rows.Rec(2).Value, 0);
   EXPECT_EQ(cells.Rows.Rec(3).TextLen, 0);
   EXPECT_EQ(cells.Rows.Rec(8).Value, 6);
+}
+
+// A percent row's percentage is read from its label once and kept with the
+// record: what is kept must give the very bits reading the label gives, and a
+// new label must be read again.
+TEST(RowListPercentage, IsWhatReadingTheLabelGives) {
+  const char16_t* const labels[] = {
+      u"＋5%",     u"－3%",       u"　8.5%",           u"＋0.1%",          u"＋12.3456%",
+      u"＋-2%",    u"＋-0%",      u"＋007%",           u"＋1e2%",          u"＋abc%",
+      u"＋%",      u"%",          u"＋99999999999%",   u"＋0.0000000001%", u"＋4294967296%",
+      u"＋0.333%", u"＋2.55555%", u"＋1.23456789012%", u"＋1e5000%",       u"＋.5%",
+  };
+  TRowList rows;
+  rows.Resize(2);
+  for (const char16_t* text : labels) {
+    const QString label = QString::fromUtf16(text);
+    long double read = 0;
+    if (label.size() < 2 || !ReadNumberText(QStringView(label).mid(1, label.size() - 2), read))
+      read = 0;
+    rows.SetLabel(1, label);
+    for (const char* pass : {"read", "kept"}) {
+      const long double got = rows.Percentage(1);
+      EXPECT_TRUE(got == read && std::signbit(got) == std::signbit(read))
+          << label.toStdString() << " (" << pass << "): " << double(got) << " against "
+          << double(read);
+    }
+  }
+}
+
+TEST(RowListPercentage, FollowsTheLabel) {
+  TRowList rows;
+  rows.Resize(3);
+  rows.SetLabel(1, QStringLiteral("＋5%"));
+  EXPECT_EQ(rows.Percentage(1), 5);
+  rows.SetLabel(1, QStringLiteral("＋8%"));
+  EXPECT_EQ(rows.Percentage(1), 8);
+  // A record copied with its label keeps its percentage, one given another
+  // label does not.
+  rows.Rec(2) = rows.Rec(1);
+  rows.SetLabel(2, rows.Label(1));
+  EXPECT_EQ(rows.Percentage(2), 8);
+  rows.Rec(2) = rows.Rec(1);
+  rows.SetLabel(2, QStringLiteral("－10%"));
+  EXPECT_EQ(rows.Percentage(2), 10);
+  EXPECT_EQ(rows.Percentage(1), 8);
 }
 
 } // namespace
