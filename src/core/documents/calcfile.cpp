@@ -199,15 +199,18 @@ bool CheckCalcHeader(QStringView text, TCalcMarks& marks) {
   return next == expected.size();
 }
 
-int ReadFields(QStringView line, QString* fields, int maxFields) {
-  if (!fields)
-    maxFields = 0;
+namespace {
+
+// Walks the fields of a line: read(i, pos) takes field i (i < maxFields) from
+// pos and leaves pos on the comma after it or the line's end; fields beyond
+// maxFields are only stepped over. Gives how many fields the line has.
+template <typename Read> int WalkFields(QStringView line, int maxFields, Read read) {
   int count = 0;
   if (!line.isEmpty()) {
     qsizetype pos = 0;
     for (;;) {
       if (count < maxFields)
-        ReadField(line, pos, fields[count]);
+        read(count, pos);
       else
         pos = FieldEnd(line, pos);
       ++count;
@@ -216,26 +219,25 @@ int ReadFields(QStringView line, QString* fields, int maxFields) {
       ++pos;
     }
   }
+  return count;
+}
+
+} // namespace
+
+int ReadFields(QStringView line, QString* fields, int maxFields) {
+  if (!fields)
+    maxFields = 0;
+  const int count =
+      WalkFields(line, maxFields, [&](int i, qsizetype& pos) { ReadField(line, pos, fields[i]); });
   for (int i = count; i < maxFields; ++i)
     fields[i].resize(0);
   return count;
 }
 
 int ReadFieldViews(QStringView line, QStringView* fields, QString* unquoted, int maxFields) {
-  int count = 0;
-  if (!line.isEmpty()) {
-    qsizetype pos = 0;
-    for (;;) {
-      if (count < maxFields)
-        fields[count] = ReadFieldView(line, pos, unquoted[count]);
-      else
-        pos = FieldEnd(line, pos);
-      ++count;
-      if (pos >= line.size())
-        break;
-      ++pos;
-    }
-  }
+  const int count = WalkFields(line, maxFields, [&](int i, qsizetype& pos) {
+    fields[i] = ReadFieldView(line, pos, unquoted[i]);
+  });
   for (int i = count; i < maxFields; ++i)
     fields[i] = QStringView();
   return count;
