@@ -401,6 +401,23 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"ShortDecimalRecord", "short-decimal-record.csv", TCalcParse::Unreadable, {}}),
     CaseName<FixtureCase>);
 
+// The rows of the basic file (tests/data/calcfiles/basic.csv), as fields.
+std::vector<std::array<QString, 4>> BasicFileRows() {
+  return {
+      F({}, u"　"_qs, u"1500"_qs),
+      F(u"交通費"_qs, u"＋"_qs, u"200"_qs),
+      F({}, u"＝"_qs, u"1700"_qs),
+      F({}, u"×"_qs),
+      F({}, u"MW"_qs),
+      F({}, {}, {}, u"支払済"_qs),
+      F(),
+      F(u"a, b"_qs, u"－"_qs, u"3"_qs, u"say \"hi\""_qs),
+      F({}, u"÷"_qs, u"4"_qs),
+      F({}, u"√"_qs, u"1.414213562"_qs),
+      F({}, u"=(%)"_qs, u"12.5"_qs),
+  };
+}
+
 // The whole content of the basic file, as the tape document will take it.
 TEST(CalcFileFixture, BasicContentInEveryEncoding) {
   for (const char* name : {"basic.csv", "utf8-bom.csv", "utf16le-bom.csv", "utf16be-bom.csv"}) {
@@ -424,20 +441,7 @@ TEST(CalcFileFixture, BasicContentInEveryEncoding) {
       ReadFields(text.Lines[size_t(i)], f.data(), 4);
       rows.push_back(f);
     }
-    const std::vector<std::array<QString, 4>> expected = {
-        F({}, u"　"_qs, u"1500"_qs),
-        F(u"交通費"_qs, u"＋"_qs, u"200"_qs),
-        F({}, u"＝"_qs, u"1700"_qs),
-        F({}, u"×"_qs),
-        F({}, u"MW"_qs),
-        F({}, {}, {}, u"支払済"_qs),
-        F(),
-        F(u"a, b"_qs, u"－"_qs, u"3"_qs, u"say \"hi\""_qs),
-        F({}, u"÷"_qs, u"4"_qs),
-        F({}, u"√"_qs, u"1.414213562"_qs),
-        F({}, u"=(%)"_qs, u"12.5"_qs),
-    };
-    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(rows, BasicFileRows());
 
     QString presetName, code;
     ReadDecimalRecord(text.Lines[size_t(m.Decimal + 1)], presetName, code);
@@ -453,20 +457,7 @@ TEST(CalcFileFixture, ComposingTheBasicFileGivesItsBytes) {
        {u"見積もり（交通費）"_qs, u"東京, 大阪"_qs, u"彼は \"はい\" と言った"_qs})
     text += ComposeRecord(memo, {}, {}, {}) + u"\r\n"_qs;
   text += kRowHeader + u"\r\n"_qs;
-  const std::vector<std::array<QString, 4>> rows = {
-      F({}, u"　"_qs, u"1500"_qs),
-      F(u"交通費"_qs, u"＋"_qs, u"200"_qs),
-      F({}, u"＝"_qs, u"1700"_qs),
-      F({}, u"×"_qs),
-      F({}, u"MW"_qs),
-      F({}, {}, {}, u"支払済"_qs),
-      F(),
-      F(u"a, b"_qs, u"－"_qs, u"3"_qs, u"say \"hi\""_qs),
-      F({}, u"÷"_qs, u"4"_qs),
-      F({}, u"√"_qs, u"1.414213562"_qs),
-      F({}, u"=(%)"_qs, u"12.5"_qs),
-  };
-  for (const auto& r : rows)
+  for (const auto& r : BasicFileRows())
     text += ComposeRecord(r[0], r[1], r[2], r[3]) + u"\r\n"_qs;
   text += kDecimalMarker + u"\r\n"_qs + ComposeRecord(u"標準"_qs, u"<00001B000>"_qs, {}, {}) +
           u"\r\n"_qs + kEndMarker + u"\r\n"_qs;
