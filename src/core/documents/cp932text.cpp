@@ -306,6 +306,10 @@ char16_t DecodeOne(QByteArrayView bytes) {
 }
 
 TDecodeTable::TDecodeTable() {
+  // As the pairs are learnt: every other single byte followed by LF in one
+  // pass, read back in step; out of step, each is asked on its own.
+  QByteArray probe;
+  probe.reserve(2 * 0x100);
   for (unsigned b = 0; b < 0x100; ++b) {
     if (IsLeadByte(uchar(b))) {
       FSingle[b] = kLead;
@@ -314,10 +318,29 @@ TDecodeTable::TDecodeTable() {
     } else if (IsSwappedControl(uchar(b))) {
       FSingle[b] = kOther;
     } else {
-      const char c = char(b);
-      const char16_t u = DecodeOne(QByteArrayView(&c, 1));
-      FSingle[b] = u ? u : kOther;
+      probe.append(char(b));
+      probe.append('\n');
     }
+  }
+  QStringDecoder dec = MakeDecoder();
+  const QString out = dec.decode(probe);
+  const auto* u = reinterpret_cast<const char16_t*>(out.constData());
+  const qsizetype n = out.size();
+  qsizetype pos = 0;
+  bool inStep = true;
+  for (qsizetype i = 0; i < probe.size() && inStep; i += 2) {
+    if (pos + 1 >= n || u[pos] == u'\n' || u[pos + 1] != u'\n') {
+      inStep = false;
+    } else {
+      FSingle[uchar(probe[i])] = IsPlainUnit(u[pos]) ? u[pos] : kOther;
+      pos += 2;
+    }
+  }
+  if (inStep && pos == n)
+    return;
+  for (qsizetype i = 0; i < probe.size(); i += 2) {
+    const char16_t one = DecodeOne(QByteArrayView(probe.constData() + i, 1));
+    FSingle[uchar(probe[i])] = one ? one : kOther;
   }
 }
 
