@@ -95,6 +95,34 @@ int FormatTapeNumber(char* buf, TNumberStyle style, long double value) {
   return FormatTapeNumberExact(buf, style, value);
 }
 
+int FormatTapeNumber(char* buf, TNumberStyle style, long double value, int textLen, int intLen) {
+  // With d decimals known, the shown digits are value * 10^d rounded, as long
+  // as that is far from a half: the shown decimal is the value's 15
+  // significant digits (off by at most half a unit of the 15th) cut after the
+  // ninth decimal (off by less than 10^-9). Below 10^11 in units of 10^-d and
+  // with at most eight decimals, both stay under 10^-3 of a unit at d; a
+  // product further off than that (a cut ninth decimal, lengths that do not
+  // belong to the value) takes the general way.
+  const int decimals = textLen > intLen ? textLen - intLen - 1 : 0;
+  if (decimals <= 8) {
+    const long double av = std::fabs(value);
+    const long double scaled = av * kPow10[decimals];
+    if (scaled < 1e11L) {
+      const auto digits = static_cast<std::uint64_t>(scaled + 0.5L);
+      const long double off = scaled - static_cast<long double>(digits);
+      // A shown decimal has no zero at its end.
+      if (off < 1e-3L && off > -1e-3L && (decimals == 0 || digits % 10 != 0)) {
+        TShownDecimal shown;
+        shown.Negative = value < 0;
+        shown.Digits = digits;
+        shown.Decimals = decimals;
+        return ComposeShown(buf, style, shown);
+      }
+    }
+  }
+  return FormatTapeNumber(buf, style, value);
+}
+
 int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value) {
   if (!std::isfinite(value))
     return CopyText(buf, "?");
