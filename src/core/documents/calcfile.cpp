@@ -153,9 +153,7 @@ QString LineNumberText(qsizetype index) {
   return QString::number(index + 1);
 }
 
-// One line as a reader of rows sees it. Every character that reader stops at
-// (comma, double quote, CR, LF) lies at or below ','; the rest pass eight at a
-// time.
+// One line as a reader of rows sees it.
 struct TLineScan {
   const char16_t* End = nullptr; // the line's CR or LF, or the text's end
   const char16_t* Comma[4] = {}; // the first four commas
@@ -163,45 +161,54 @@ struct TLineScan {
   bool Quote = false;            // the line needs the quoting rule
 };
 
-// Two bits for each of the (at most eight) characters from p at or below ',';
-// width tells how many characters were looked at.
-unsigned StopMask(const char16_t* p, const char16_t* end, int& width) {
+// A bit for each of the (at most eight) characters from p that is a comma, a
+// line break or a double quote; width tells how many characters were looked at.
+struct TStops {
+  unsigned Commas = 0, Breaks = 0, Quotes = 0;
+  int Width = 0;
+};
+
+TStops FindStops(const char16_t* p, const char16_t* end) {
+  TStops stops;
 #ifdef __SSE2__
   if (end - p >= 8) {
-    width = 8;
     const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i over = _mm_subs_epu16(chars, _mm_set1_epi16(u','));
-    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())));
+    const auto bits = [&chars](char16_t c) {
+      const __m128i same = _mm_cmpeq_epi16(chars, _mm_set1_epi16(short(c)));
+      return unsigned(_mm_movemask_epi8(_mm_packs_epi16(same, same))) & 0xFFu;
+    };
+    stops.Width = 8;
+    stops.Commas = bits(u',');
+    stops.Breaks = bits(u'\r') | bits(u'\n');
+    stops.Quotes = bits(u'"');
+    return stops;
   }
 #endif
-  width = int(std::min<qsizetype>(end - p, 8));
-  unsigned mask = 0;
-  for (int i = 0; i < width; ++i)
-    if (p[i] <= u',')
-      mask |= 3u << (2 * i);
-  return mask;
+  stops.Width = int(std::min<qsizetype>(end - p, 8));
+  for (int i = 0; i < stops.Width; ++i) {
+    stops.Commas |= unsigned(p[i] == u',') << i;
+    stops.Breaks |= unsigned(p[i] == u'\r' || p[i] == u'\n') << i;
+    stops.Quotes |= unsigned(p[i] == u'"') << i;
+  }
+  return stops;
 }
 
 TLineScan ScanLine(const char16_t* p, const char16_t* end) {
   TLineScan scan;
-  while (p < end) {
-    int width = 0;
-    unsigned mask = StopMask(p, end, width);
-    while (mask) {
-      const int i = std::countr_zero(mask) / 2;
-      mask &= ~(3u << (2 * i));
-      const char16_t c = p[i];
-      if (c == u',') {
-        if (scan.Commas < 4)
-          scan.Comma[scan.Commas++] = p + i;
-      } else if (c == u'\r' || c == u'\n') {
-        scan.End = p + i;
-        return scan;
-      } else if (c == u'"') {
-        scan.Quote = true;
-      }
+  for (; p < end; p += 8) {
+    TStops stops = FindStops(p, end);
+    if (stops.Breaks) {
+      const unsigned before = (stops.Breaks & (0u - stops.Breaks)) - 1;
+      stops.Commas &= before;
+      stops.Quotes &= before;
     }
-    p += width;
+    scan.Quote = scan.Quote || stops.Quotes != 0;
+    for (; stops.Commas != 0 && scan.Commas < 4; stops.Commas &= stops.Commas - 1)
+      scan.Comma[scan.Commas++] = p + std::countr_zero(stops.Commas);
+    if (stops.Breaks) {
+      scan.End = p + std::countr_zero(stops.Breaks);
+      return scan;
+    }
   }
   scan.End = end;
   return scan;

@@ -255,7 +255,11 @@ qint64 CountTextLines(QByteArrayView bytes, qint64 limit) {
   const char* q = begin;
   for (; end - q > 16 && lines <= limit; q += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    lines += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')))));
+    // Bit by bit: a line is longer than a few bytes, and the machine's own
+    // count of bits is not there on every processor this is built for.
+    for (unsigned lf = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
+         lf != 0; lf &= lf - 1)
+      ++lines;
     for (unsigned cr = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))));
          cr != 0; cr &= cr - 1)
       lines += q[std::countr_zero(cr) + 1] != '\n'; // a next byte is there: 16 < end - q

@@ -141,11 +141,6 @@ void TRowList::Resize(int count) {
 
 // ---- TMemoColumn ------------------------------------------------------------
 
-const QString& TMemoColumn::Empty() {
-  static const QString empty;
-  return empty;
-}
-
 void TMemoColumn::Set(int row, QString text) {
   quint32& slot = FSlots[row];
   if (text.isEmpty()) {

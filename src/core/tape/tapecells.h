@@ -92,7 +92,7 @@ public:
   // Empty for a row without a memo. The reference lasts until the next Set.
   const QString& operator[](int row) const {
     const quint32 slot = FSlots[row];
-    return slot ? FTexts[slot - 1] : Empty();
+    return slot ? FTexts[slot - 1] : kEmpty;
   }
   // Taken by value: text may be another cell's reference.
   void Set(int row, QString text);
@@ -100,7 +100,7 @@ public:
   void Reserve(int count);
 
 private:
-  static const QString& Empty();
+  static inline const QString kEmpty;
   std::vector<quint32> FSlots; // 0 = no memo, otherwise 1 + index into FTexts
   std::vector<QString> FTexts; // the memos; freed entries are null
   std::vector<quint32> FFree;  // free entries of FTexts

@@ -117,14 +117,27 @@ TapeDocument::TOpenResult TapeDocument::LoadCalcFile(const QString& path, QByteA
   // ones); a label becomes a string only the first time the tape meets it.
   QStringView views[4];
   QString unquoted[4];
+  // A memo that comes back down the tape (a handful of words do) shares the
+  // string of its last time.
+  std::array<QString, 8> recent;
+  std::size_t nextRecent = 0;
+  const auto memoText = [&](QStringView memo) {
+    for (const QString& seen : recent)
+      if (seen.size() == memo.size() && QStringView(seen) == memo)
+        return seen;
+    QString text = memo.toString();
+    recent[nextRecent] = text;
+    nextRecent = (nextRecent + 1) % recent.size();
+    return text;
+  };
   TRowReader rows(content.Rows);
   for (int row = 1; rows.Next(views, unquoted); ++row) {
     // An empty memo changes nothing in a row that has none.
     if (!views[0].isEmpty() || !FLeft[row].isEmpty())
-      FLeft.Set(row, views[0].toString());
+      FLeft.Set(row, memoText(views[0]));
     SetRowFromView(views[1], views[2], row);
     if (!views[3].isEmpty() || !FRight[row].isEmpty())
-      FRight.Set(row, views[3].toString());
+      FRight.Set(row, memoText(views[3]));
   }
 
   QString name, code;
