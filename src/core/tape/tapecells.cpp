@@ -28,6 +28,10 @@ const std::vector<const QString*>& CommandLabels() {
 // ---- TRowList ---------------------------------------------------------------
 
 TRowList::TRowList() {
+  StartLabels();
+}
+
+void TRowList::StartLabels() {
   FLabelTexts.emplace_back();
   for (const QString* command : CommandLabels())
     FLabelTexts.push_back(*command);
@@ -135,6 +139,8 @@ void TRowList::Reserve(int count) {
 }
 
 void TRowList::Resize(int count) {
+  if (FLabels.empty())
+    StartLabels(); // a list moved from, used again
   FRecs.resize(count);
   FLabelIds.resize(count);
 }

@@ -70,6 +70,7 @@ public:
 
 private:
   long double ReadPercentage(int row);
+  void StartLabels();
   quint32 LabelId(QStringView label);
 
   std::vector<TCalcRow> FRecs;
