@@ -129,9 +129,34 @@ qsizetype RowBytesAtMost(QStringView left, const TapeDocument::TCalcCellParts& c
          3 * (left.size() + calcText.size() + calc.Typed.size() + right.size());
 }
 
-char* PutRow(int row, QStringView left, const TapeDocument::TCalcCellParts& calc, QStringView right,
-             char* d) {
-  d = std::to_chars(d, d + 12, row).ptr;
+// A row number as text, counted up in place instead of written anew for
+// every row.
+class TRowNumberText {
+public:
+  void Next() {
+    int i = FLen - 1;
+    while (i >= 0 && FDigits[i] == '9')
+      FDigits[i--] = '0';
+    if (i >= 0) {
+      ++FDigits[i];
+    } else {
+      std::memmove(FDigits + 1, FDigits, size_t(FLen++));
+      FDigits[0] = '1';
+    }
+  }
+  char* Put(char* d) const {
+    std::memcpy(d, FDigits, size_t(FLen));
+    return d + FLen;
+  }
+
+private:
+  char FDigits[16] = {'0'};
+  int FLen = 1;
+};
+
+char* PutRow(const TRowNumberText& number, QStringView left,
+             const TapeDocument::TCalcCellParts& calc, QStringView right, char* d) {
+  d = number.Put(d);
   *d++ = '\t';
   if (!(d = PutUtf8(d, left)))
     return nullptr;
@@ -177,7 +202,9 @@ void PrintRows(const TapeDocument& doc, QTextStream& out) {
   QStringEncoder utf8(QStringConverter::Utf8);
   QString line;
   TapeDocument::TCalcCellParts calc;
+  TRowNumberText number;
   for (int row = 1; row <= last; ++row) {
+    number.Next();
     char* end = nullptr;
     if (row < doc.RowCount()) {
       const QString& left = doc.MemoCell(1, row);
@@ -186,7 +213,7 @@ void PrintRows(const TapeDocument& doc, QTextStream& out) {
       const qsizetype most = RowBytesAtMost(left, calc, right);
       if (used + most > bytes.size())
         bytes.resize(std::max(used + most, 2 * bytes.size()));
-      end = PutRow(row, left, calc, right, bytes.data() + used);
+      end = PutRow(number, left, calc, right, bytes.data() + used);
     }
     if (end) {
       used = end - bytes.constData();

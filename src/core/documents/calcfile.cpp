@@ -2,7 +2,13 @@
 
 #include "core/documents/cp932text.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace quorvin {
 
@@ -147,6 +153,88 @@ QString LineNumberText(qsizetype index) {
   return QString::number(index + 1);
 }
 
+// One line as a reader of rows sees it.
+struct TLineScan {
+  const char16_t* End = nullptr; // the line's CR or LF, or the text's end
+  const char16_t* Comma[4] = {}; // the first four commas
+  int Commas = 0;                // counted up to four
+  bool Quote = false;            // the line needs the quoting rule
+};
+
+// A bit for each of the (at most eight) characters from p that is a comma, a
+// line break or a double quote; width tells how many characters were looked at.
+struct TStops {
+  unsigned Commas = 0, Breaks = 0, Quotes = 0;
+  int Width = 0;
+};
+
+TStops FindStops(const char16_t* p, const char16_t* end) {
+  TStops stops;
+#ifdef __SSE2__
+  if (end - p >= 8) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto bits = [&chars](char16_t c) {
+      const __m128i same = _mm_cmpeq_epi16(chars, _mm_set1_epi16(short(c)));
+      return unsigned(_mm_movemask_epi8(_mm_packs_epi16(same, same))) & 0xFFu;
+    };
+    stops.Width = 8;
+    stops.Commas = bits(u',');
+    stops.Breaks = bits(u'\r') | bits(u'\n');
+    stops.Quotes = bits(u'"');
+    return stops;
+  }
+#endif
+  stops.Width = int(std::min<qsizetype>(end - p, 8));
+  for (int i = 0; i < stops.Width; ++i) {
+    stops.Commas |= unsigned(p[i] == u',') << i;
+    stops.Breaks |= unsigned(p[i] == u'\r' || p[i] == u'\n') << i;
+    stops.Quotes |= unsigned(p[i] == u'"') << i;
+  }
+  return stops;
+}
+
+TLineScan ScanLine(const char16_t* p, const char16_t* end) {
+  TLineScan scan;
+  for (; p < end; p += 8) {
+    TStops stops = FindStops(p, end);
+    if (stops.Breaks) {
+      const unsigned before = (stops.Breaks & (0u - stops.Breaks)) - 1;
+      stops.Commas &= before;
+      stops.Quotes &= before;
+    }
+    scan.Quote = scan.Quote || stops.Quotes != 0;
+    for (; stops.Commas != 0 && scan.Commas < 4; stops.Commas &= stops.Commas - 1)
+      scan.Comma[scan.Commas++] = p + std::countr_zero(stops.Commas);
+    if (stops.Breaks) {
+      scan.End = p + std::countr_zero(stops.Breaks);
+      return scan;
+    }
+  }
+  scan.End = end;
+  return scan;
+}
+
+// Where the line after one ending at lineEnd starts: CR LF, a lone CR and a
+// lone LF each end a line.
+const char16_t* NextLine(const char16_t* lineEnd, const char16_t* end) {
+  if (lineEnd == end)
+    return end;
+  if (*lineEnd == u'\r' && lineEnd + 1 < end && lineEnd[1] == u'\n')
+    return lineEnd + 2;
+  return lineEnd + 1;
+}
+
+// Fields of a scanned line, counting no further than four.
+int CountFields(QStringView line, const TLineScan& scan) {
+  if (line.isEmpty())
+    return 0;
+  return scan.Quote ? CountFields(line, 4) : std::min(scan.Commas + 1, 4);
+}
+
+bool IsLine(QStringView line, const QString& marker) {
+  return line.size() == marker.size() && line.front() == marker.front() && line == marker;
+}
+
 } // namespace
 
 bool CheckCalcHeader(const std::vector<QStringView>& lines, TCalcMarks& marks) {
@@ -276,25 +364,93 @@ QString ComposeRecord(QStringView f1, QStringView f2, QStringView f3, QStringVie
   return out;
 }
 
+std::vector<QStringView> TCalcFileText::Lines() const {
+  std::vector<QStringView> lines;
+  SplitLines(Text, lines);
+  return lines;
+}
+
+bool TRowReader::Next(QStringView (&fields)[4], QString (&unquoted)[4]) {
+  if (FPos >= FEnd)
+    return false;
+  const char16_t* const start = FPos;
+  const TLineScan scan = ScanLine(start, FEnd);
+  FPos = NextLine(scan.End, FEnd);
+  if (scan.Quote || scan.Commas < 3) {
+    ReadFieldViews(QStringView(start, scan.End), fields, unquoted, 4);
+    return true;
+  }
+  fields[0] = QStringView(start, scan.Comma[0]);
+  fields[1] = QStringView(scan.Comma[0] + 1, scan.Comma[1]);
+  fields[2] = QStringView(scan.Comma[1] + 1, scan.Comma[2]);
+  fields[3] = QStringView(scan.Comma[2] + 1, scan.Commas > 3 ? scan.Comma[3] : scan.End);
+  return true;
+}
+
 TCalcParse ParseCalcFile(const QByteArray& bytes, TCalcFileText& out, QString& errorText) {
   errorText.clear();
   out.Text = DecodeFileText(bytes);
-  SplitLines(out.Text, out.Lines);
-  if (!CheckCalcHeader(out.Lines, out.Marks))
+  out.Marks = TCalcMarks{};
+  out.MemoLines.clear();
+  out.Rows = {};
+  out.DecimalRecord = {};
+  const QStringView text(out.Text);
+  // The first ">" of the text decides between the plain and the quoted
+  // markers; a line break after it reads as the plain form.
+  const qsizetype gt = text.indexOf(u'>');
+  if (gt < 0)
+    return TCalcParse::NotCalcFile;
+  const bool quoted = gt + 1 < text.size() && text[gt + 1] == u'"';
+  const std::array<const QString*, 4> expected = {
+      quoted ? &kMemoMarkerQuoted : &kMemoMarker,
+      quoted ? &kRowHeaderQuoted : &kRowHeader,
+      quoted ? &kDecimalMarkerQuoted : &kDecimalMarker,
+      quoted ? &kEndMarkerQuoted : &kEndMarker,
+  };
+  TCalcMarks& m = out.Marks;
+  std::array<qsizetype*, 4> found = {&m.Memo, &m.RowHeader, &m.Decimal, &m.End};
+
+  // One walk over the lines finds the markers in order and checks every line
+  // the reader will take; the first fault of each kind is reported once the
+  // markers are known to be there.
+  const char16_t* const end = text.utf16() + text.size();
+  const char16_t* rowsBegin = nullptr;
+  const char16_t* rowsEnd = nullptr;
+  qsizetype emptyMemo = -1, shortRow = -1;
+  std::size_t next = 0;
+  qsizetype i = 0;
+  for (const char16_t* p = text.utf16(); p < end && next < expected.size(); ++i) {
+    const TLineScan scan = ScanLine(p, end);
+    const QStringView line(p, scan.End);
+    if (IsLine(line, *expected[next])) {
+      *found[next] = i;
+      ++next;
+      if (next == 2)
+        rowsBegin = NextLine(scan.End, end);
+      else if (next == 3)
+        rowsEnd = p;
+    } else if (next == 1) {
+      if (line.isEmpty() && emptyMemo < 0)
+        emptyMemo = i;
+      out.MemoLines.push_back(line);
+    } else if (next == 2) {
+      if (CountFields(line, scan) < 4 && shortRow < 0)
+        shortRow = i;
+    } else if (next == 3 && i == m.Decimal + 1) {
+      out.DecimalRecord = line;
+    }
+    p = NextLine(scan.End, end);
+  }
+  if (next < expected.size())
     return TCalcParse::NotCalcFile;
 
-  const TCalcMarks& m = out.Marks;
-  for (qsizetype i = m.Memo + 1; i < m.RowHeader; ++i) {
-    if (out.Lines[size_t(i)].isEmpty()) {
-      errorText = LineNumberText(i) + QStringLiteral(" 行目: メモの行が空です。");
-      return TCalcParse::Unreadable;
-    }
+  if (emptyMemo >= 0) {
+    errorText = LineNumberText(emptyMemo) + QStringLiteral(" 行目: メモの行が空です。");
+    return TCalcParse::Unreadable;
   }
-  for (qsizetype i = m.RowHeader + 1; i < m.Decimal; ++i) {
-    if (CountFields(out.Lines[size_t(i)], 4) < 4) {
-      errorText = LineNumberText(i) + QStringLiteral(" 行目: 項目が４つに足りません。");
-      return TCalcParse::Unreadable;
-    }
+  if (shortRow >= 0) {
+    errorText = LineNumberText(shortRow) + QStringLiteral(" 行目: 項目が４つに足りません。");
+    return TCalcParse::Unreadable;
   }
   // The end marker is no decimal record, even though it has four fields.
   const qsizetype record = m.Decimal + 1;
@@ -302,11 +458,12 @@ TCalcParse ParseCalcFile(const QByteArray& bytes, TCalcFileText& out, QString& e
     errorText = LineNumberText(record) + QStringLiteral(" 行目: 小数の処理の行がありません。");
     return TCalcParse::Unreadable;
   }
-  if (CountFields(out.Lines[size_t(record)], 2) < 2) {
+  if (CountFields(out.DecimalRecord, 2) < 2) {
     errorText =
         LineNumberText(record) + QStringLiteral(" 行目: 小数の処理の項目が２つに足りません。");
     return TCalcParse::Unreadable;
   }
+  out.Rows = QStringView(rowsBegin, rowsEnd);
   return TCalcParse::Ok;
 }
 

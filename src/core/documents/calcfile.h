@@ -54,11 +54,30 @@ void AppendField(QString& out, QStringView field);
 // Four fields joined with commas, no line end.
 QString ComposeRecord(QStringView f1, QStringView f2, QStringView f3, QStringView f4);
 
-// A decoded file with its lines and markers, checked before anything is taken.
+// A decoded file with its markers and the parts the tape takes, checked before
+// anything is taken. The views point into Text.
 struct TCalcFileText {
-  QString Text; // the decoded text; Lines point into it
-  std::vector<QStringView> Lines;
+  QString Text;
   TCalcMarks Marks;
+  std::vector<QStringView> MemoLines; // between the memo marker and the row header
+  QStringView Rows;                   // the row lines with their line breaks, for TRowReader
+  QStringView DecimalRecord;          // the line after the decimal marker
+  // Every line of the text, split as the parts are.
+  std::vector<QStringView> Lines() const;
+};
+
+// The row lines of a checked file, one at a time, without a view of every
+// line (16 bytes a line, more than a short row's own text).
+class TRowReader {
+public:
+  explicit TRowReader(QStringView rows) : FPos(rows.utf16()), FEnd(rows.utf16() + rows.size()) {}
+  // The next line's first four fields, as ReadFieldViews gives them; false
+  // after the last line.
+  bool Next(QStringView (&fields)[4], QString (&unquoted)[4]);
+
+private:
+  const char16_t* FPos;
+  const char16_t* FEnd;
 };
 
 enum class TCalcParse {
@@ -72,7 +91,7 @@ enum class TCalcParse {
 // will take: nothing is filled from a file that fails here. errorText names the
 // line (1-based) of an Unreadable result; a decimal marker followed directly by
 // the end marker counts as a missing decimal record. On failure out keeps the
-// text, lines and markers as far as they were found.
+// text and the markers as far as they were found.
 TCalcParse ParseCalcFile(const QByteArray& bytes, TCalcFileText& out, QString& errorText);
 
 // The decimal record's name (field 1) and code (the nine characters of field 2

@@ -9,8 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <mutex>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace quorvin {
 
@@ -266,6 +271,8 @@ public:
 
   TDecodeTable();
   char16_t Single(uchar b) const { return FSingle[b]; }
+  // Every printable ASCII byte (20..7E) decodes to itself.
+  bool PrintableAsItself() const { return FPrintableAsItself; }
   // 0 (no pair decodes to U+0000) when the converter must decide.
   char16_t Pair(uchar lead, uchar trail) {
     const unsigned row = lead & 0x7F; // leads are 81..9F and E0..FC
@@ -279,6 +286,7 @@ private:
   void LearnSlowly(uchar lead);
 
   std::array<char16_t, 0x100> FSingle{};
+  bool FPrintableAsItself = false;
   std::array<std::atomic<bool>, 0x80> FLearnt{};
   std::array<std::array<char16_t, 0x100>, 0x80> FPairs{};
   std::mutex FLock; // one lead byte learnt at a time
@@ -336,12 +344,15 @@ TDecodeTable::TDecodeTable() {
       pos += 2;
     }
   }
-  if (inStep && pos == n)
-    return;
-  for (qsizetype i = 0; i < probe.size(); i += 2) {
-    const char16_t one = DecodeOne(QByteArrayView(probe.constData() + i, 1));
-    FSingle[uchar(probe[i])] = one ? one : kOther;
+  if (!inStep || pos != n) {
+    for (qsizetype i = 0; i < probe.size(); i += 2) {
+      const char16_t one = DecodeOne(QByteArrayView(probe.constData() + i, 1));
+      FSingle[uchar(probe[i])] = one ? one : kOther;
+    }
   }
+  FPrintableAsItself = true;
+  for (unsigned b = 0x20; b < 0x7F; ++b)
+    FPrintableAsItself = FPrintableAsItself && FSingle[b] == b;
 }
 
 void TDecodeTable::LearnSlowly(uchar lead) {
@@ -409,7 +420,30 @@ bool DecodeByTable(QByteArrayView bytes, QString& text) {
   char16_t* out = reinterpret_cast<char16_t*>(text.data());
   qsizetype k = 0;
   qsizetype i = 0;
+#ifdef __SSE2__
+  const bool printableAsItself = table.PrintableAsItself();
+#endif
   while (i < n) {
+#ifdef __SSE2__
+    // Printable ASCII, most of a calculation file, sixteen bytes at a time:
+    // all sixteen are written widened, and the run up to the first other byte
+    // (a control byte, DEL, or a byte from 80 on, signed below 20) is kept.
+    // The writing stays within the text: k + 16 <= i + 16 <= n.
+    if (printableAsItself && n - i >= 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      const __m128i other = _mm_or_si128(_mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20)),
+                                         _mm_cmpeq_epi8(chunk, _mm_set1_epi8(0x7F)));
+      const __m128i zero = _mm_setzero_si128();
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(chunk, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), _mm_unpackhi_epi8(chunk, zero));
+      const unsigned stops = unsigned(_mm_movemask_epi8(other));
+      const int run = stops ? std::countr_zero(stops) : 16;
+      i += run;
+      k += run;
+      if (run == 16)
+        continue;
+    }
+#endif
     const char16_t u = table.Single(b[i]);
     if (u < TDecodeTable::kLead) {
       out[k++] = u;

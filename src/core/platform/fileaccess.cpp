@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -15,6 +16,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace quorvin {
 
@@ -245,6 +250,23 @@ qint64 CountTextLines(QByteArrayView bytes, qint64 limit) {
   // ends a line, so does every CR not followed by one.
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
+#ifdef __SSE2__
+  // Sixteen bytes at a time: the LFs counted, a CR looked at where there is one.
+  const char* q = begin;
+  for (; end - q > 16 && lines <= limit; q += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    // Bit by bit: a line is longer than a few bytes, and the machine's own
+    // count of bits is not there on every processor this is built for.
+    for (unsigned lf = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
+         lf != 0; lf &= lf - 1)
+      ++lines;
+    for (unsigned cr = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))));
+         cr != 0; cr &= cr - 1)
+      lines += q[std::countr_zero(cr) + 1] != '\n'; // a next byte is there: 16 < end - q
+  }
+  for (; q < end && lines <= limit; ++q)
+    lines += *q == '\n' || (*q == '\r' && (q + 1 == end || q[1] != '\n'));
+#else
   for (const char* p = begin; lines <= limit; ++p, ++lines) {
     p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
     if (!p)
@@ -256,6 +278,7 @@ qint64 CountTextLines(QByteArrayView bytes, qint64 limit) {
       break;
     lines += p + 1 == end || p[1] != '\n';
   }
+#endif
   if (end[-1] != '\n' && end[-1] != '\r')
     ++lines;
   return lines;
@@ -474,7 +497,9 @@ TFileResult ReadToEnd(int fd, qint64 sizeHint, QByteArray& out) {
   out.resize(length);
   // Counted before anything is decoded: the decoded text alone takes twice
   // the bytes, and each line more again.
-  if (CountTextLines(out) > kMaxFileLines) {
+  // Every line but the last ends in a byte of its own: a shorter file cannot
+  // have too many.
+  if (length >= kMaxFileLines && CountTextLines(out) > kMaxFileLines) {
     out.clear();
     out.squeeze();
     return Fail(TFileFault::ffTooLarge);

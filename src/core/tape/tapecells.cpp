@@ -12,35 +12,99 @@ namespace quorvin {
 
 namespace {
 
-// Labels that many rows carry share one string.
-const QString& SharedLabel(const QString& label) {
-  static const QString* const kShort[] = {&labels::Open, &labels::Add,   &labels::Sub, &labels::Mul,
-                                          &labels::Div,  &labels::Equal, &labels::Sqrt};
-  static const QString* const kLong[] = {&labels::EqualPct, &labels::MemWrite, &labels::MemClear,
-                                         &labels::MemAdd,   &labels::MemSub,   &labels::MemRecall};
-  if (label.size() == 1) {
-    for (const QString* s : kShort)
-      if (s->at(0) == label.at(0))
-        return *s;
-  } else if (label.size() <= 4) {
-    for (const QString* s : kLong)
-      if (*s == label)
-        return *s;
-  }
-  return label;
+// The labels of the commands, in the order of their indices after 0 (no
+// label): the one-character ones first.
+constexpr quint32 kOneCharCommands = 7;
+const std::vector<const QString*>& CommandLabels() {
+  static const std::vector<const QString*> labels = {
+      &labels::Open,   &labels::Add,    &labels::Sub,      &labels::Mul,      &labels::Div,
+      &labels::Equal,  &labels::Sqrt,   &labels::EqualPct, &labels::MemWrite, &labels::MemClear,
+      &labels::MemAdd, &labels::MemSub, &labels::MemRecall};
+  return labels;
 }
 
 } // namespace
 
 // ---- TRowList ---------------------------------------------------------------
 
-void TRowList::SetLabel(int row, const QString& label) {
-  FLabels[row] = SharedLabel(label);
-  FRecs[row].PctForm = 0;
+TRowList::TRowList() {
+  StartLabels();
+}
+
+void TRowList::StartLabels() {
+  FLabelTexts.emplace_back();
+  for (const QString* command : CommandLabels())
+    FLabelTexts.push_back(*command);
+  for (const QString& label : FLabelTexts)
+    FLabels.push_back(&label);
+}
+
+TRowList::TRowList(const TRowList& other)
+    : FRecs(other.FRecs), FLabelIds(other.FLabelIds), FLabelTexts(other.FLabelTexts),
+      FLabelIndex(other.FLabelIndex), FLastLabel(other.FLastLabel) {
+  // The copy's own labels, not the other list's.
+  FLabels.reserve(FLabelTexts.size());
+  for (const QString& label : FLabelTexts)
+    FLabels.push_back(&label);
+}
+
+TRowList& TRowList::operator=(const TRowList& other) {
+  if (this != &other) {
+    TRowList copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+void TRowList::SetLabel(int row, QStringView label) {
+  FLabelIds[size_t(row)] = LabelId(label);
+  FRecs[size_t(row)].PctForm = 0;
+}
+
+quint32 TRowList::LabelId(QStringView label) {
+  const qsizetype n = label.size();
+  if (n == 0)
+    return 0;
+  if (n == 1) {
+    for (quint32 id = 1; id <= kOneCharCommands; ++id)
+      if (FLabels[id]->front() == label.front())
+        return id;
+  }
+  const auto same = [&](quint32 id) {
+    const QString& known = *FLabels[id];
+    return known.size() == n && std::equal(label.begin(), label.end(), known.begin());
+  };
+  if (FLastLabel != 0 && same(FLastLabel))
+    return FLastLabel;
+  quint32 id = 0;
+  if (n <= 4) {
+    for (quint32 i = kOneCharCommands + 1; i <= CommandLabels().size() && id == 0; ++i)
+      if (same(i))
+        id = i;
+  }
+  for (std::size_t i = 0; i < FRecent.size() && id == 0; ++i)
+    if (FRecent[i] != 0 && same(FRecent[i]))
+      id = FRecent[i];
+  if (id == 0) {
+    const QString text = label.toString();
+    const auto found = FLabelIndex.constFind(text);
+    if (found != FLabelIndex.constEnd()) {
+      id = *found;
+    } else {
+      id = quint32(FLabelTexts.size());
+      FLabelTexts.push_back(text);
+      FLabels.push_back(&FLabelTexts.back());
+      FLabelIndex.insert(text, id);
+    }
+    std::copy_backward(FRecent.begin(), FRecent.end() - 1, FRecent.end());
+    FRecent[0] = id;
+  }
+  FLastLabel = id;
+  return id;
 }
 
 long double TRowList::ReadPercentage(int row) {
-  const QString& label = FLabels[size_t(row)];
+  const QString& label = Label(row);
   long double n = 0;
   // A percentage that cannot be read (only a hand-edited file has one) counts
   // as 0, as an unreadable number of a row does.
@@ -69,22 +133,19 @@ long double TRowList::ReadPercentage(int row) {
 
 void TRowList::Reserve(int count) {
   FRecs.reserve(count);
-  FLabels.reserve(count);
+  FLabelIds.reserve(count);
   AdviseHugePages(FRecs.data(), FRecs.capacity() * sizeof(TCalcRow));
-  AdviseHugePages(FLabels.data(), FLabels.capacity() * sizeof(QString));
+  AdviseHugePages(FLabelIds.data(), FLabelIds.capacity() * sizeof(quint32));
 }
 
 void TRowList::Resize(int count) {
+  if (FLabels.empty())
+    StartLabels(); // a list moved from, used again
   FRecs.resize(count);
-  FLabels.resize(count);
+  FLabelIds.resize(count);
 }
 
 // ---- TMemoColumn ------------------------------------------------------------
-
-const QString& TMemoColumn::Empty() {
-  static const QString empty;
-  return empty;
-}
 
 void TMemoColumn::Set(int row, QString text) {
   quint32& slot = FSlots[row];

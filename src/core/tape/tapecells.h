@@ -6,9 +6,12 @@
 
 #include "core/decimal/showndecimal.h"
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
+#include <deque>
 #include <vector>
 
 namespace quorvin {
@@ -40,12 +43,17 @@ static_assert(sizeof(TCalcRow) <= 32, "a row record of more than 32 bytes slows 
 // The row list: one entry per grid row, index = grid row; entry 0 is the header.
 class TRowList {
 public:
+  TRowList();
+  TRowList(const TRowList& other);
+  TRowList& operator=(const TRowList& other);
+  TRowList(TRowList&&) = default;
+  TRowList& operator=(TRowList&&) = default;
   int Count() const { return static_cast<int>(FRecs.size()); }
-  const QString& Label(int row) const { return FLabels[row]; }
+  const QString& Label(int row) const { return *FLabels[FLabelIds[row]]; }
   const TCalcRow& Rec(int row) const { return FRecs[row]; }
   TCalcRow& Rec(int row) { return FRecs[row]; }
   // Setting a label forgets the percentage kept from the one before.
-  void SetLabel(int row, const QString& label);
+  void SetLabel(int row, QStringView label);
   // The number between the first and the last character of the row's label,
   // as a percent row ("＋5%") carries it; 0 when it cannot be read. Read from
   // the label once and kept in the record.
@@ -62,9 +70,20 @@ public:
 
 private:
   long double ReadPercentage(int row);
+  void StartLabels();
+  quint32 LabelId(QStringView label);
 
   std::vector<TCalcRow> FRecs;
-  std::vector<QString> FLabels;
+  // A tape uses a handful of labels: a row holds the index of its label in
+  // the list of every label the rows were given (0: none), not a string. The
+  // list only grows; the labels are kept in a deque, which never moves them,
+  // so a label's reference lasts as long as the list.
+  std::vector<quint32> FLabelIds;
+  std::deque<QString> FLabelTexts;
+  std::vector<const QString*> FLabels; // into FLabelTexts, by index
+  QHash<QString, quint32> FLabelIndex; // the labels past the commands' own
+  quint32 FLastLabel = 0;              // the one given last, asked again most
+  std::array<quint32, 4> FRecent{};    // and the last others past the commands'
 };
 
 // The memo cells of one column, index = grid row. Most rows have none: a row
@@ -74,7 +93,7 @@ public:
   // Empty for a row without a memo. The reference lasts until the next Set.
   const QString& operator[](int row) const {
     const quint32 slot = FSlots[row];
-    return slot ? FTexts[slot - 1] : Empty();
+    return slot ? FTexts[slot - 1] : kEmpty;
   }
   // Taken by value: text may be another cell's reference.
   void Set(int row, QString text);
@@ -82,7 +101,7 @@ public:
   void Reserve(int count);
 
 private:
-  static const QString& Empty();
+  static inline const QString kEmpty;
   std::vector<quint32> FSlots; // 0 = no memo, otherwise 1 + index into FTexts
   std::vector<QString> FTexts; // the memos; freed entries are null
   std::vector<quint32> FFree;  // free entries of FTexts

@@ -2,7 +2,7 @@
 
 namespace quorvin {
 
-TRowLabel ReadRowLabel(const QString& label, bool hasNumber, int unknownCmd) {
+TRowLabel ReadRowLabel(QStringView label, bool hasNumber, int unknownCmd) {
   TRowLabel out;
   out.Cmd = unknownCmd;
   if (label.isEmpty())
@@ -23,7 +23,10 @@ TRowLabel ReadRowLabel(const QString& label, bool hasNumber, int unknownCmd) {
   else if (first == labels::Sqrt.at(0))
     out.Cmd = cmdSqrt;
 
-  const qsizetype pct = label.indexOf(u'%');
+  qsizetype pct = -1; // labels are a few characters: no search function
+  for (qsizetype i = 0; i < label.size() && pct < 0; ++i)
+    if (label[i] == u'%')
+      pct = i;
   if (pct >= 0) {
     if (pct == 2 && label.startsWith(u'=')) {
       out.Cmd = cmdEqualPct;

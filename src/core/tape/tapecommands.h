@@ -145,7 +145,7 @@ struct TRowLabel {
 // hasNumber: the row's number is given, so a lone operator is a number row.
 // A label whose first character names no command keeps `unknownCmd` as its
 // operator (only a hand-edited file has one).
-TRowLabel ReadRowLabel(const QString& label, bool hasNumber, int unknownCmd);
+TRowLabel ReadRowLabel(QStringView label, bool hasNumber, int unknownCmd);
 
 // Whether a row of this code has a number in its file line (and keeps one
 // given with its label): not codes 0..4 (nothing typed yet), MW and MC.

@@ -128,7 +128,8 @@ void TapeDocument::CalcCellParts(int row, TCalcCellParts& parts) const {
     return;
   }
   char* const s = parts.Ascii;
-  const int len = FormatTapeNumber(s, TNumberStyle::WithSeparators, rec.Value);
+  const int len =
+      FormatTapeNumber(s, TNumberStyle::WithSeparators, rec.Value, rec.TextLen, rec.IntLen);
   parts.AsciiLen = len;
   const char* point = static_cast<const char*>(std::memchr(s, '.', len));
   const int pad =
@@ -191,7 +192,7 @@ void TapeDocument::SetRowFromText(const QString& label, const QString& number, i
   SetRowFromView(label, number, row);
 }
 
-void TapeDocument::SetRowFromView(const QString& label, QStringView number, int row) {
+void TapeDocument::SetRowFromView(QStringView label, QStringView number, int row) {
   if (row <= 0)
     return;
   if (row >= RowCount())

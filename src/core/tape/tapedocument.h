@@ -317,7 +317,7 @@ private:
   // Fills the tape from a file's bytes; file becomes the document file.
   TOpenResult LoadCalcFile(const QString& path, QByteArray bytes, DocFile file);
   // SetRowFromText for a number the file's text holds.
-  void SetRowFromView(const QString& label, QStringView number, int row);
+  void SetRowFromView(QStringView label, QStringView number, int row);
   QString CalcCellText(int row) const;
   // The typed number's value as finishing it gives it (unreadable: 0).
   long double TypedValue() const;

@@ -107,34 +107,41 @@ TapeDocument::TOpenResult TapeDocument::LoadCalcFile(const QString& path, QByteA
 
   QStringList memo;
   QString fields[4];
-  for (qsizetype i = marks.Memo + 1; i < marks.RowHeader; ++i) {
-    ReadFields(content.Lines[i], fields, 1);
+  for (const QStringView line : content.MemoLines) {
+    ReadFields(line, fields, 1);
     memo.append(fields[0]);
   }
   FMemoLines = PaneLines(memo);
 
   // The fields are views into the text (or into the buffers of the quoted
-  // ones); the label is kept in a string of its own while it repeats.
+  // ones); a label becomes a string only the first time the tape meets it.
   QStringView views[4];
   QString unquoted[4];
-  QString label;
-  int row = 1;
-  for (qsizetype i = marks.RowHeader + 1; i < marks.Decimal; ++i, ++row) {
-    ReadFieldViews(content.Lines[i], views, unquoted, 4);
+  // A memo that comes back down the tape (a handful of words do) shares the
+  // string of its last time.
+  std::array<QString, 8> recent;
+  std::size_t nextRecent = 0;
+  const auto memoText = [&](QStringView memo) {
+    for (const QString& seen : recent)
+      if (seen.size() == memo.size() && QStringView(seen) == memo)
+        return seen;
+    QString text = memo.toString();
+    recent[nextRecent] = text;
+    nextRecent = (nextRecent + 1) % recent.size();
+    return text;
+  };
+  TRowReader rows(content.Rows);
+  for (int row = 1; rows.Next(views, unquoted); ++row) {
     // An empty memo changes nothing in a row that has none.
     if (!views[0].isEmpty() || !FLeft[row].isEmpty())
-      FLeft.Set(row, views[0].toString());
-    if (QStringView(label) != views[1]) {
-      label.resize(0);
-      label.append(views[1]);
-    }
-    SetRowFromView(label, views[2], row);
+      FLeft.Set(row, memoText(views[0]));
+    SetRowFromView(views[1], views[2], row);
     if (!views[3].isEmpty() || !FRight[row].isEmpty())
-      FRight.Set(row, views[3].toString());
+      FRight.Set(row, memoText(views[3]));
   }
 
   QString name, code;
-  ReadDecimalRecord(content.Lines[marks.Decimal + 1], name, code);
+  ReadDecimalRecord(content.DecimalRecord, name, code);
   content = TCalcFileText{};
 
   FFileName = path;
@@ -182,9 +189,10 @@ TCalcFileSource TapeDocument::CalcFileSource(const TPendingCell* pending) const 
 namespace {
 // A number text as a field: digits, sign and point only, so no quotes and no
 // string of its own.
-void AppendNumber(QString& text, long double value) {
+void AppendNumber(QString& text, long double value, int textLen = 0, int intLen = 0) {
   char buf[kNumberBufSize];
-  const int len = FormatTapeNumber(buf, TNumberStyle::Plain, value);
+  const int len = textLen > 0 ? FormatTapeNumber(buf, TNumberStyle::Plain, value, textLen, intLen)
+                              : FormatTapeNumber(buf, TNumberStyle::Plain, value);
   char16_t wide[kNumberBufSize];
   for (int i = 0; i < len; ++i)
     wide[i] = char16_t(uchar(buf[i]));
@@ -236,7 +244,7 @@ QByteArray TCalcFileSource::Bytes() const {
     else if (CarriesNumber(rec.Cmd) && rec.Failed)
       text += u'0'; // a failed answer is worked out again on reading
     else if (CarriesNumber(rec.Cmd))
-      AppendNumber(text, rec.Value);
+      AppendNumber(text, rec.Value, rec.TextLen, rec.IntLen);
     text += u',';
     AppendField(text, pendingRow && pending->Col == 3 ? pending->Text : Right[row]);
     // A row that reads exactly like the decimal marker would end the rows

@@ -4,6 +4,8 @@
 #include "core/tape/tapecommands.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +52,28 @@ locale_t CLocale() {
   return loc;
 }
 
+// "00" to "99": two digits are written at a time.
+constexpr auto kTwoDigits = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[size_t(2 * i)] = char('0' + i / 10);
+    t[size_t(2 * i + 1)] = char('0' + i % 10);
+  }
+  return t;
+}();
+
+// Writes the last n (1..3) digits of v backwards before p.
+char* PutDigitsBack(char* p, unsigned v, int n) {
+  if (n >= 2) {
+    p -= 2;
+    std::memcpy(p, &kTwoDigits[size_t(2 * (v % 100))], 2);
+    v /= 100;
+  }
+  if (n != 2)
+    *--p = char('0' + v % 10);
+  return p;
+}
+
 // The text of a shown decimal: its digits with the point put back, written
 // from the last digit backwards into a scratch buffer, then copied.
 int ComposeShown(char* buf, TNumberStyle style, const TShownDecimal& d) {
@@ -57,24 +81,29 @@ int ComposeShown(char* buf, TNumberStyle style, const TShownDecimal& d) {
   char* const end = text + sizeof text;
   char* p = end;
   std::uint64_t rest = d.Digits;
-  for (int i = 0; i < d.Decimals; ++i) {
-    *--p = static_cast<char>('0' + rest % 10);
+  int decimals = d.Decimals;
+  for (; decimals >= 2; decimals -= 2) {
+    p -= 2;
+    std::memcpy(p, &kTwoDigits[size_t(2 * (rest % 100))], 2);
+    rest /= 100;
+  }
+  if (decimals == 1) {
+    *--p = char('0' + rest % 10);
     rest /= 10;
   }
   if (d.Decimals > 0)
     *--p = '.';
-  // At least one digit before the point (a value below 1 gets its 0).
+  // At least one digit before the point (a value below 1 gets its 0), in
+  // groups of three from the point.
   const bool separators = style == TNumberStyle::WithSeparators;
-  int group = 0;
-  do {
-    if (separators && group == 3) {
+  while (rest >= 1000) {
+    p = PutDigitsBack(p, unsigned(rest % 1000), 3);
+    rest /= 1000;
+    if (separators)
       *--p = ',';
-      group = 0;
-    }
-    *--p = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-    ++group;
-  } while (rest > 0);
+  }
+  const auto head = unsigned(rest);
+  p = PutDigitsBack(p, head, head >= 100 ? 3 : head >= 10 ? 2 : 1);
   const bool zero = d.Digits == 0 && d.Decimals == 0;
   if (d.Negative && !zero)
     *--p = '-';
@@ -93,6 +122,34 @@ int FormatTapeNumber(char* buf, TNumberStyle style, long double value) {
   if (ShownDecimal(value, shown))
     return ComposeShown(buf, style, shown);
   return FormatTapeNumberExact(buf, style, value);
+}
+
+int FormatTapeNumber(char* buf, TNumberStyle style, long double value, int textLen, int intLen) {
+  // With d decimals known, the shown digits are value * 10^d rounded, as long
+  // as that is far from a half: the shown decimal is the value's 15
+  // significant digits (off by at most half a unit of the 15th) cut after the
+  // ninth decimal (off by less than 10^-9). Below 10^11 in units of 10^-d and
+  // with at most eight decimals, both stay under 10^-3 of a unit at d; a
+  // product further off than that (a cut ninth decimal, lengths that do not
+  // belong to the value) takes the general way.
+  const int decimals = textLen > intLen ? textLen - intLen - 1 : 0;
+  if (decimals <= 8) {
+    const long double av = std::fabs(value);
+    const long double scaled = av * kPow10[decimals];
+    if (scaled < 1e11L) {
+      const auto digits = static_cast<std::uint64_t>(scaled + 0.5L);
+      const long double off = scaled - static_cast<long double>(digits);
+      // A shown decimal has no zero at its end.
+      if (off < 1e-3L && off > -1e-3L && (decimals == 0 || digits % 10 != 0)) {
+        TShownDecimal shown;
+        shown.Negative = value < 0;
+        shown.Digits = digits;
+        shown.Decimals = decimals;
+        return ComposeShown(buf, style, shown);
+      }
+    }
+  }
+  return FormatTapeNumber(buf, style, value);
 }
 
 int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value) {
@@ -143,9 +200,10 @@ int FormatTapeNumberExact(char* buf, TNumberStyle style, long double value) {
 }
 
 TNumberLengths TapeNumberLengths(const TShownDecimal& shown) {
-  int digits = 1;
-  while (digits < 20 && shown.Digits >= kPow10U[digits])
-    ++digits;
+  // The digits of a whole number from its bits: 1233 / 4096 is just over
+  // log10(2), so this is the count or one more.
+  const int estimate = (std::bit_width(shown.Digits) * 1233) >> 12;
+  const int digits = std::max(1, estimate + (shown.Digits >= kPow10U[estimate] ? 1 : 0));
   const int intDigits = std::max(digits, shown.Decimals + 1) - shown.Decimals;
   const bool zero = shown.Digits == 0 && shown.Decimals == 0;
   TNumberLengths out;
@@ -292,8 +350,38 @@ bool ReadShownNumber(QStringView text, TShownDecimal& shown) {
     ++p;
   }
   std::uint64_t digits = 0;
-  int significant = 0; // digits after the leading zeros
   int decimals = 0;
+  // The digits before the point, then those after it: at most 19 of them
+  // cannot overflow, and the value of the digits tells the significant ones.
+  const char16_t* const first = p;
+  while (p < end && char16_t(*p - u'0') <= 9)
+    digits = digits * 10 + (*p++ - u'0');
+  const char16_t* wholeEnd = p;
+  if (p < end && *p == u'.') {
+    const char16_t* const fraction = ++p;
+    while (p < end && char16_t(*p - u'0') <= 9)
+      digits = digits * 10 + (*p++ - u'0');
+    decimals = int(p - fraction);
+  }
+  const qsizetype seenDigits = (wholeEnd - first) + decimals;
+  if (p == end && seenDigits <= 19) {
+    if (seenDigits == 0 || digits >= kPow10U[15] || decimals > 9)
+      return false;
+    while (decimals > 0 && digits % 10 == 0) {
+      digits /= 10;
+      --decimals;
+    }
+    shown.Negative = negative && digits != 0;
+    shown.Digits = digits;
+    shown.Decimals = decimals;
+    return true;
+  }
+  // Anything else (more digits, mostly leading zeros; another character) the
+  // careful way, from the sign on.
+  p = first;
+  digits = 0;
+  decimals = 0;
+  int significant = 0; // digits after the leading zeros
   int seen = 0;
   bool afterPoint = false;
   for (; p < end; ++p) {

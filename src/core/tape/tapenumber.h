@@ -19,6 +19,9 @@ enum class TNumberStyle { WithSeparators, Plain };
 inline constexpr int kNumberBufSize = 64;
 int FormatTapeNumber(char* buf, TNumberStyle style, long double value);
 QString FormatTapeNumber(TNumberStyle style, long double value);
+// The same for a value whose text's lengths are known (a row keeps them): the
+// decimals they give spare working out the shown decimal for most values.
+int FormatTapeNumber(char* buf, TNumberStyle style, long double value, int textLen, int intLen);
 // The length of FormatTapeNumber(WithSeparators, value) and of its part before
 // the point (sign included), worked out without writing the text.
 struct TNumberLengths {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,39 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Utf8WithoutBom", Utf8File({T, M, H, D, DR, E}), TCalcParse::NotCalcFile, {}}),
     CaseName<ParseCase>);
 
+// The row reader finds a line's fields eight characters at a time; every
+// line, whatever its characters, length and line break, must read as the
+// plain splitting of the text and the field rule give it.
+TEST(TRowReader, ReadsEachLineAsSplittingAndTheFieldRuleDo) {
+  std::mt19937 rng(20261216);
+  const std::u16string alphabet = u",,,,\"ab9.- \t!+＋、\x001F\xFFFF\xD800";
+  const std::u16string breaks[] = {u"\r\n", u"\r", u"\n"};
+  for (int round = 0; round < 2000; ++round) {
+    QString rows;
+    const int lines = int(rng() % 6);
+    for (int l = 0; l < lines; ++l) {
+      const int length = int(rng() % 40);
+      for (int k = 0; k < length; ++k)
+        rows.append(QChar(alphabet[rng() % alphabet.size()]));
+      rows.append(QString::fromStdU16String(breaks[rng() % 3]));
+    }
+    if (rng() % 4 == 0)
+      rows.append(u"x,y"_qs); // a last line without a break
+    std::vector<QStringView> split;
+    SplitLines(rows, split);
+    TRowReader reader(rows);
+    QStringView views[4], expected[4];
+    QString unquoted[4], unquotedExpected[4];
+    for (const QStringView line : split) {
+      ASSERT_TRUE(reader.Next(views, unquoted)) << round;
+      ReadFieldViews(line, expected, unquotedExpected, 4);
+      for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(views[i].toString(), expected[i].toString()) << round << " field " << i;
+    }
+    EXPECT_FALSE(reader.Next(views, unquoted)) << round;
+  }
+}
+
 QByteArray Fixture(const char* name) {
   QFile file(QStringLiteral(QUORVIN_TEST_DATA "/calcfiles/") + QLatin1String(name));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
@@ -429,22 +463,28 @@ TEST(CalcFileFixture, BasicContentInEveryEncoding) {
     std::array<QString, 4> f;
 
     std::vector<QString> memo;
-    for (qsizetype i = m.Memo + 1; i < m.RowHeader; ++i) {
-      ReadFields(text.Lines[size_t(i)], f.data(), 1);
+    ASSERT_EQ(qsizetype(text.MemoLines.size()), m.RowHeader - m.Memo - 1);
+    for (const QStringView line : text.MemoLines) {
+      ReadFields(line, f.data(), 1);
       memo.push_back(f[0]);
     }
     EXPECT_EQ(memo, (std::vector<QString>{u"見積もり（交通費）"_qs, u"東京, 大阪"_qs,
                                           u"彼は \"はい\" と言った"_qs}));
 
     std::vector<std::array<QString, 4>> rows;
-    for (qsizetype i = m.RowHeader + 1; i < m.Decimal; ++i) {
-      ReadFields(text.Lines[size_t(i)], f.data(), 4);
+    TRowReader reader(text.Rows);
+    QStringView views[4];
+    QString unquoted[4];
+    while (reader.Next(views, unquoted)) {
+      for (int i = 0; i < 4; ++i)
+        f[size_t(i)] = views[i].toString();
       rows.push_back(f);
     }
+    EXPECT_EQ(qsizetype(rows.size()), m.Decimal - m.RowHeader - 1);
     EXPECT_EQ(rows, BasicFileRows());
 
     QString presetName, code;
-    ReadDecimalRecord(text.Lines[size_t(m.Decimal + 1)], presetName, code);
+    ReadDecimalRecord(text.DecimalRecord, presetName, code);
     EXPECT_EQ(presetName, u"標準"_qs);
     EXPECT_EQ(code, u"00001B000"_qs);
   }
@@ -469,11 +509,12 @@ TEST(CalcFileFixture, InvalidBytesBecomeMarksInTheMemo) {
   QString error;
   ASSERT_EQ(ParseCalcFile(Fixture("invalid-bytes.csv"), text, error), TCalcParse::Ok);
   std::array<QString, 4> f;
-  EXPECT_EQ(ReadFields(text.Lines[2], f.data(), 4), 4);
+  const std::vector<QStringView> lines = text.Lines();
+  EXPECT_EQ(ReadFields(lines[2], f.data(), 4), 4);
   EXPECT_EQ(f[0], u"a\xFFFD"
                   u"b\xFFFD"
                   u"c"_qs);
-  EXPECT_EQ(ReadFields(text.Lines[3], f.data(), 4), 4);
+  EXPECT_EQ(ReadFields(lines[3], f.data(), 4), 4);
   EXPECT_EQ(f[0], u"x\xFFFD"_qs);
 }
 
@@ -482,7 +523,7 @@ TEST(CalcFileFixture, DecimalMarkerInAMemoCellTakesTheNextRowAsRecord) {
   QString error;
   ASSERT_EQ(ParseCalcFile(Fixture("decimal-marker-in-memo-cell.csv"), text, error), TCalcParse::Ok);
   QString presetName, code;
-  ReadDecimalRecord(text.Lines[size_t(text.Marks.Decimal + 1)], presetName, code);
+  ReadDecimalRecord(text.DecimalRecord, presetName, code);
   EXPECT_EQ(presetName, u"次の行"_qs);
   EXPECT_EQ(code, QString());
 }
@@ -514,7 +555,7 @@ TEST(ParseCalcFileLarge, TenMegabyteSingleLine) {
   TCalcFileText text;
   QString error;
   EXPECT_EQ(ParseCalcFile(QByteArray(10'000'000, 'a'), text, error), TCalcParse::NotCalcFile);
-  EXPECT_EQ(text.Lines.size(), 1u);
+  EXPECT_EQ(text.Lines().size(), 1u);
   EXPECT_EQ(ParseCalcFile(QByteArray(10'000'000, '\x82'), text, error), TCalcParse::NotCalcFile);
 }
 
@@ -523,7 +564,7 @@ TEST(ParseCalcFileLarge, TenMegabyteRowLine) {
   TCalcFileText text;
   QString error;
   ASSERT_EQ(ParseCalcFile(bytes, text, error), TCalcParse::Ok);
-  EXPECT_EQ(text.Lines[3].size(), 10'000'000);
+  EXPECT_EQ(text.Lines()[3].size(), 10'000'000);
 }
 
 TEST(ParseCalcFileLarge, MillionRows) {

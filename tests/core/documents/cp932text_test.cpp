@@ -260,6 +260,18 @@ TEST(DecodeLikeConverter, RandomTexts) {
     if (DecodeFileText(bytes) != DecodeCp932ByConverter(bytes) && ++differ <= 10)
       ADD_FAILURE() << "bytes " << bytes.toHex(' ').toStdString();
   }
+  // Longer texts, mostly printable ASCII (read sixteen bytes at a time) with
+  // the other bytes at every place in and across those blocks.
+  const QByteArray printable = QByteArray("0123456789.,-abcXYZ \"~\\").repeated(2);
+  for (int i = 0; i < 5000; ++i) {
+    QByteArray bytes;
+    const int len = 16 + int(next() % 64);
+    for (int k = 0; k < len; ++k)
+      bytes += next() % 4 == 0 ? alphabet[qsizetype(next() % alphabet.size())]
+                               : printable[qsizetype(next() % printable.size())];
+    if (DecodeFileText(bytes) != DecodeCp932ByConverter(bytes) && ++differ <= 10)
+      ADD_FAILURE() << "bytes " << bytes.toHex(' ').toStdString();
+  }
   EXPECT_EQ(differ, 0);
 }
 

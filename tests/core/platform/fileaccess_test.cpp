@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,6 +169,26 @@ TEST(CountTextLines, CountsLinesAsTheyAreSplit) {
   };
   for (const Case& c : table)
     EXPECT_EQ(CountTextLines(c.bytes), c.lines) << c.rule;
+}
+
+// Longer texts are counted many bytes at a time: breaks at every place in
+// and across those blocks count as the plain rule has them.
+TEST(CountTextLines, LongTextsCountAsThePlainRule) {
+  std::mt19937 rng(20261216);
+  const char alphabet[] = {'\r', '\n', 'a', '\x82', ','};
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray bytes;
+    const int length = int(rng() % 120);
+    for (int i = 0; i < length; ++i)
+      bytes.append(alphabet[rng() % sizeof alphabet]);
+    qint64 lines = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+      lines +=
+          bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
+      ++lines;
+    ASSERT_EQ(CountTextLines(bytes), lines) << bytes.toHex().toStdString();
+  }
 }
 
 // A file within the byte limit but of more lines than a reader can hold is

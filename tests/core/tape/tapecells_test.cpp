@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace quorvin {
 namespace {
@@ -123,6 +125,43 @@ TEST(RowListPercentage, FollowsTheLabel) {
   rows.SetLabel(2, QStringLiteral("－10%"));
   EXPECT_EQ(rows.Percentage(2), 10);
   EXPECT_EQ(rows.Percentage(1), 8);
+}
+
+// Rows keep an index into the list's labels: every row reads back the label
+// it was given, however many labels come and go; a label's reference lasts
+// while others are added; a copy has labels of its own.
+TEST(RowListLabels, EveryRowReadsItsOwnLabel) {
+  TRowList rows;
+  rows.Resize(2001);
+  std::vector<QString> given(2001);
+  for (int row = 1; row <= 2000; ++row) {
+    // The commands' own labels, repeats, a quoted memo-like text, others.
+    switch (row % 5) {
+    case 0: given[size_t(row)] = labels::Add; break;
+    case 1: given[size_t(row)] = labels::MemRecall; break;
+    case 2: given[size_t(row)] = QStringLiteral("＋%1%").arg(row % 7); break;
+    case 3: given[size_t(row)] = QStringLiteral("label %1").arg(row); break;
+    default: given[size_t(row)] = QString(); break;
+    }
+    rows.SetLabel(row, given[size_t(row)]);
+  }
+  const QString& early = rows.Label(3);
+  for (int row = 1; row <= 2000; ++row)
+    rows.SetLabel(row, QStringLiteral("later %1").arg(row)); // the list grows
+  EXPECT_EQ(early, QStringLiteral("label 3"));
+  for (int row = 1; row <= 2000; ++row)
+    rows.SetLabel(row, given[size_t(row)]);
+
+  auto copy = std::make_unique<TRowList>(rows);
+  rows.SetLabel(3, QStringLiteral("changed"));
+  rows = TRowList();
+  for (int row = 1; row <= 2000; ++row)
+    ASSERT_EQ(copy->Label(row), given[size_t(row)]) << row;
+  EXPECT_TRUE(copy->Label(0).isEmpty());
+  TRowList again = std::move(*copy);
+  copy.reset();
+  EXPECT_EQ(again.Label(5), labels::Add);
+  EXPECT_EQ(again.Label(2000), labels::Add);
 }
 
 } // namespace

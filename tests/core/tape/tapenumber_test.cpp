@@ -82,6 +82,38 @@ TEST(FormatTapeNumber, FastPathAgreesWithTheExactConversion) {
   }
 }
 
+// The grid and the listing write a row's number from its kept lengths: the
+// text must be the one the value alone gives, whatever the value's digits.
+TEST(FormatTapeNumber, KeptLengthsGiveTheSameText) {
+  std::mt19937_64 rng(20261217);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<long double> values = {
+      0.0L,          -0.0L,          1.0L,  -1e-10L,        0.1000000005L, 0.123456789L,
+      0.1234567896L, 99999999999.9L, 1e11L, 12345678.9999L, 1e15L,         -99999999.99999999L};
+  for (int i = 0; i < 200000; ++i) {
+    const int exponent = static_cast<int>(rng() % 24) - 8; // 1e-8 .. 1e15
+    long double v = static_cast<long double>(unit(rng)) * 10.0L;
+    for (int e = 0; e < std::abs(exponent); ++e)
+      v = exponent > 0 ? v * 10 : v / 10;
+    switch (i % 4) {
+    case 0: v = std::round(v * 100) / 100; break;                     // as typed
+    case 1: v = std::round(v * 1000) / 1000 * 1.08L; break;           // an answer
+    case 2: v = std::nextafter(std::round(v * 10) / 10, 0.0L); break; // just below
+    default: break;                                                   // any digits
+    }
+    values.push_back(rng() & 1 ? -v : v);
+  }
+  char kept[kNumberBufSize], plain[kNumberBufSize];
+  for (const long double v : values) {
+    const TNumberLengths lengths = TapeNumberLengths(v);
+    for (TNumberStyle style : {TNumberStyle::Plain, TNumberStyle::WithSeparators}) {
+      const int n = FormatTapeNumber(kept, style, v, lengths.Text, lengths.Int);
+      const int m = FormatTapeNumber(plain, style, v);
+      ASSERT_EQ(std::string(kept, n), std::string(plain, m)) << static_cast<double>(v);
+    }
+  }
+}
+
 // A cell is laid out from the lengths alone: they must be those of the text
 // FormatTapeNumber writes, and a value read back from its shown decimal keeps them.
 TEST(TapeNumberLengths, AreThoseOfTheWrittenText) {
