@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStaticText>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolTip>
 
@@ -189,6 +190,72 @@ private:
   mutable TapeTextCache FTexts;
 };
 
+// The grid's vertical scroll bar. On a long tape a row typed or taken off
+// moves the slider by less than a pixel, and Qt repaints the whole bar for
+// every change of its range or value; its paint is the costliest of a
+// keystroke's (the style fills the groove through Qt's paint threads). A
+// change that leaves the bar as it was last painted in full repaints nothing.
+class TapeScrollBar : public QScrollBar {
+public:
+  using QScrollBar::QScrollBar;
+
+  // Range and value changes until the matching Release are judged together:
+  // the grid's layout sets Qt's range and then its own.
+  void Hold() { ++FHeld; }
+  void Release() {
+    if (--FHeld == 0 && std::exchange(FChanged, false) && !LooksPainted())
+      update();
+  }
+
+protected:
+  void sliderChange(SliderChange change) override {
+    if (change != SliderOrientationChange) {
+      if (FHeld > 0) {
+        FChanged = true;
+        return;
+      }
+      if (LooksPainted())
+        return;
+    }
+    QScrollBar::sliderChange(change);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QScrollBar::paintEvent(event);
+    // A part painted (a hovered arrow) leaves the rest as it was: the next
+    // change repaints the whole bar.
+    FPainted = event->rect().contains(rect());
+    if (FPainted)
+      FLook = Look();
+  }
+
+private:
+  // What the bar's picture depends on that a change of range or value can change.
+  struct TLook {
+    QRect Slider;
+    bool Empty = false;
+    bool AtMinimum = false;
+    bool AtMaximum = false;
+    QStyle::State State;
+    bool operator==(const TLook& o) const {
+      return Slider == o.Slider && Empty == o.Empty && AtMinimum == o.AtMinimum &&
+             AtMaximum == o.AtMaximum && State == o.State;
+    }
+  };
+  TLook Look() const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    return {style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this),
+            opt.minimum == opt.maximum,
+            opt.sliderPosition == opt.minimum || opt.sliderValue == opt.minimum,
+            opt.sliderPosition == opt.maximum || opt.sliderValue == opt.maximum, opt.state};
+  }
+  bool LooksPainted() const { return FPainted && Look() == FLook; }
+  bool FPainted = false;
+  TLook FLook;
+  int FHeld = 0;
+  bool FChanged = false;
+};
+
 } // namespace
 
 // ---- Cell texts -----------------------------------------------------------------------
@@ -345,6 +412,7 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
       },
       this);
   setVerticalHeader(rowHeader);
+  setVerticalScrollBar(new TapeScrollBar(Qt::Vertical, this));
   setHorizontalHeader(colHeader);
   // The delegate first: setting the model already reports a current cell.
   FDelegate = new TapeDelegate(FDoc, this);
@@ -490,11 +558,16 @@ QModelIndex TapeView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 // The scroll bar ends at the tape's last row: Qt's range less the spare rows
 // (every row is as high as the others).
 void TapeView::updateGeometries() {
+  auto* held = dynamic_cast<TapeScrollBar*>(verticalScrollBar());
+  if (held)
+    held->Hold();
   QTableView::updateGeometries();
   const int spare = FModel.rowCount() - FModel.TapeRows();
   QScrollBar* bar = verticalScrollBar();
   if (spare > 0 && bar->maximum() > 0)
     bar->setRange(0, std::max(bar->maximum() - spare, 0));
+  if (held)
+    held->Release();
 }
 
 void TapeView::LayoutGrid() {
