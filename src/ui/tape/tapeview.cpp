@@ -305,6 +305,36 @@ void TapeTextCache::Draw(QPainter& painter, const QRect& rect, const QString& te
 
 // ---- Delegate -----------------------------------------------------------------------
 
+namespace {
+
+// The current cell's dotted frame, white on the selection or black, drawn once
+// per size: a dotted pen is stroked dot by dot on every repaint otherwise.
+// The picture is the frame alone on a transparent ground, the same pixels
+// the pen draws in the cell.
+QPixmap FocusFrame(const QSize& size, bool white, qreal ratio) {
+  struct TEntry {
+    QSize Size;
+    bool White = false;
+    qreal Ratio = 0;
+    QPixmap Pixmap;
+  };
+  static std::vector<TEntry> cache;
+  for (const TEntry& e : cache)
+    if (e.Size == size && e.White == white && e.Ratio == ratio)
+      return e.Pixmap;
+  if (cache.size() >= 16) // column widths changed many times: start afresh
+    cache.clear();
+  TEntry& e = cache.emplace_back(TEntry{size, white, ratio, QPixmap(size * ratio)});
+  e.Pixmap.setDevicePixelRatio(ratio);
+  e.Pixmap.fill(Qt::transparent);
+  QPainter p(&e.Pixmap);
+  p.setPen(QPen(white ? Qt::white : Qt::black, 1, Qt::DotLine));
+  p.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
+  return e.Pixmap;
+}
+
+} // namespace
+
 TapeDelegate::TapeDelegate(TapeDocument& doc, QObject* parent)
     : QStyledItemDelegate(parent), FDoc(doc) {}
 
@@ -340,11 +370,9 @@ void TapeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   if (FPainted.size() >= kMaxLooks)
     FPainted.clear();
   FPainted.insert(LookKey(index), {text, selected, tinted});
-  if (option.state & QStyle::State_HasFocus) {
-    QPen pen(selected ? Qt::white : Qt::black, 1, Qt::DotLine);
-    painter->setPen(pen);
-    painter->drawRect(cell.adjusted(0, 0, -1, -1));
-  }
+  if (option.state & QStyle::State_HasFocus)
+    painter->drawPixmap(cell.topLeft(),
+                        FocusFrame(cell.size(), selected, painter->device()->devicePixelRatio()));
   painter->restore();
 }
 
@@ -763,12 +791,16 @@ void TapeView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 // The document announces wide ranges (a recalculation: every row down to the
 // last); only the visible cells whose text or selection changed are repainted.
+// Within a key or mouse handler that is left to its end, which looks at every
+// visible cell once whatever was announced.
 void TapeView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles) {
   if (topLeft == bottomRight) {
     QTableView::dataChanged(topLeft, bottomRight, roles);
     return;
   }
+  if (FActing > 0)
+    return;
   UpdateChangedCells(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
 }
 
