@@ -83,7 +83,11 @@ public:
   QSize sizeHint() const override {
     if (orientation() == Qt::Vertical)
       return QSize(minimumWidth(), defaultSectionSize());
-    return QHeaderView::sizeHint();
+    // The header row's three pictures measured once per font and style; Qt
+    // measures them again at every layout of the grid (each row typed).
+    if (!FHint.isValid())
+      FHint = QHeaderView::sizeHint();
+    return FHint;
   }
 
 protected:
@@ -184,10 +188,16 @@ private:
     return handle >= 0 && sectionResizeMode(handle) == QHeaderView::Interactive;
   }
 
+  void changeEvent(QEvent* event) override {
+    FHint = QSize();
+    QHeaderView::changeEvent(event);
+  }
+
   std::function<void(int, Qt::MouseButton, bool)> FPressed;
   int FSection = -1;
   bool FResizing = false;
   mutable TapeTextCache FTexts;
+  mutable QSize FHint; // the header row's
 };
 
 // The grid's vertical scroll bar. On a long tape a row typed or taken off
