@@ -600,12 +600,28 @@ void TapeView::updateGeometries() {
   if (held)
     held->Hold();
   QTableView::updateGeometries();
-  const int spare = FModel.rowCount() - FModel.TapeRows();
   QScrollBar* bar = verticalScrollBar();
-  if (spare > 0 && bar->maximum() > 0)
-    bar->setRange(0, std::max(bar->maximum() - spare, 0));
+  FLaidOut = LayoutKey();
+  FQtMaximum = bar->maximum();
+  FitScrollRange();
   if (held)
     held->Release();
+}
+
+TapeView::TLayoutKey TapeView::LayoutKey() const {
+  return {FModel.rowCount(),          viewport()->size(),
+          verticalHeader()->length(), horizontalHeader()->length(),
+          verticalHeader()->width(),  horizontalHeader()->height()};
+}
+
+// Qt's range covers the model's spare rows too: they are taken off.
+void TapeView::FitScrollRange() {
+  const int spare = FModel.rowCount() - FModel.TapeRows();
+  QScrollBar* bar = verticalScrollBar();
+  if (spare > 0 && FQtMaximum > 0)
+    bar->setRange(0, std::max(FQtMaximum - spare, 0));
+  else
+    bar->setRange(0, FQtMaximum);
 }
 
 void TapeView::LayoutGrid() {
@@ -849,7 +865,13 @@ void TapeView::doItemsLayout() {
   // again in its own layout, which is skipped here.
   if (!verticalHeader()->updatesEnabled())
     verticalHeader()->setUpdatesEnabled(true);
-  updateGeometries();
+  // Rows that came out of the spare ones or went back change nothing Qt lays
+  // out but the scroll bar's range; its layout is done again only when
+  // something it reads changed.
+  if (LayoutKey() == FLaidOut)
+    FitScrollRange();
+  else
+    updateGeometries();
   const int y = from < FModel.rowCount() ? rowViewportPosition(from)
                                          : verticalHeader()->length() - verticalHeader()->offset();
   if (y < viewport()->height()) {
