@@ -655,6 +655,42 @@ private slots:
     NewWindow();
   }
 
+  // A number edited through the grid (a digit typed on its row) changes the
+  // answer below it: on screen the answer shows its new value and tint, at
+  // once when it is in view, and when scrolled to from far above.
+  void anEditedNumberRepaintsItsAnswer() {
+    FWin->resize(700, 420);
+    for (int i = 0; i < 39; ++i)
+      QTest::keyClicks(Grid(), "1+");
+    QTest::keyClicks(Grid(), "1=");
+    QCoreApplication::processEvents();
+    const int answer = 41;
+    QCOMPARE(Number(Doc(), answer), QString("40"));
+    const auto edit = [this](int row) {
+      Doc().SetCurrentCell(2, row);
+      QCoreApplication::processEvents();
+      const int rows = Doc().RowCount();
+      QTest::keyClicks(Grid(), "5"); // 1 becomes 15
+      QTest::keyClick(Grid(), Qt::Key_Down);
+      QCoreApplication::processEvents();
+      QCOMPARE(Doc().RowCount(), rows); // no row came or went
+    };
+    // The answer in view with the edited row.
+    edit(38);
+    QCOMPARE(Number(Doc(), answer), QString("54"));
+    QVERIFY(Grid()->rowViewportPosition(answer - 1) < Grid()->viewport()->height());
+    QVERIFY(ShownMatchesFresh(Grid()));
+    // The answer far below the edited row, scrolled to afterwards.
+    edit(2);
+    QCOMPARE(Number(Doc(), answer), QString("68"));
+    QVERIFY(Grid()->rowViewportPosition(answer - 1) > Grid()->viewport()->height());
+    QVERIFY(Doc().AnswerChanged(answer));
+    QTest::keyClick(Grid(), Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(Grid()->rowViewportPosition(answer - 1) < Grid()->viewport()->height());
+    QVERIFY(ShownMatchesFresh(Grid()));
+  }
+
   // On a long tape a row typed at the end moves the scroll bar's slider by
   // less than a pixel: the bar is then left as it was painted. After every
   // step it shows what painting it afresh shows, the steps that move the
