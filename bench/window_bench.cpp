@@ -30,6 +30,15 @@
 
 #include <benchmark/benchmark.h>
 
+// Under `valgrind --tool=callgrind --collect-atstart=no` only the timed pairs
+// are counted.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QUORVIN_TOGGLE_COLLECT CALLGRIND_TOGGLE_COLLECT
+#else
+#define QUORVIN_TOGGLE_COLLECT
+#endif
+
 #include <map>
 #include <memory>
 #include <string>
@@ -192,10 +201,12 @@ void BM_WindowDigitEqual(benchmark::State& state, TUntil until) {
   }
   TapeView* grid = w.Win->Grid();
   for (auto _ : state) {
+    QUORVIN_TOGGLE_COLLECT;
     SendKey(grid, Qt::Key_7, QStringLiteral("7"));
     bool painted = until != TUntil::Painted || w.Settle();
     SendKey(grid, Qt::Key_Equal, QStringLiteral("="));
     painted = (until != TUntil::Painted || w.Settle()) && painted;
+    QUORVIN_TOGGLE_COLLECT;
     state.PauseTiming();
     const bool ok = CleanUp(w.End, int(w.Shown.size()));
     w.Settle();
@@ -240,9 +251,11 @@ void BM_CoreDigitEqual(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
+    QUORVIN_TOGGLE_COLLECT;
     c.Ctrl.GridChar(u'7');
     c.Ctrl.GridChar(u'=');
     benchmark::ClobberMemory();
+    QUORVIN_TOGGLE_COLLECT;
     state.PauseTiming();
     const bool ok = CleanUp(c.End, int(c.Tape.Msgs.Messages().size()));
     state.ResumeTiming();

@@ -581,8 +581,13 @@ void DataCenterWindow::AfterSend(bool changed) {
 }
 
 void DataCenterWindow::UpdateActions() {
+  // Run whenever the application goes idle: each action is looked up once, by
+  // the name written here.
   auto enable = [this](const char* name, bool on) {
-    FActions[QString::fromLatin1(name)]->setEnabled(on);
+    QAction*& action = FActionOfName[name];
+    if (!action)
+      action = FActions[QString::fromLatin1(name)];
+    action->setEnabled(on);
   };
   enable("ActFpaste", FParts.Clipboard->HasFiles());
 

@@ -109,6 +109,8 @@ private:
   MainHost& FHost;
   TDataCenterParts FParts;
   QHash<QString, QAction*> FActions;
+  // UpdateActions' actions, by the address of the name it gives.
+  QHash<const char*, QAction*> FActionOfName;
   QHash<QString, std::function<void()>> FHandlers;
   QTabWidget* FPageCtrl = nullptr;
   QTabWidget* FPageCtrl0 = nullptr;

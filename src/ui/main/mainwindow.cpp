@@ -887,26 +887,35 @@ void MainWindow::UpdateActions() {
   }
   c.SetTextControlState(text);
   c.SetMemoSelectionLength(static_cast<int>(FMemo->textCursor().selectedText().size()));
-  const struct {
-    const char* Name;
-    TTapeAction Action;
-  } rules[] = {{"ActMplus", TTapeAction::MemCommand},   {"ActMminus", TTapeAction::MemCommand},
-               {"ActMC", TTapeAction::MemCommand},      {"ActMW", TTapeAction::MemCommand},
-               {"ActEqPC", TTapeAction::MemCommand},    {"ActSqrt", TTapeAction::MemCommand},
-               {"ActMR", TTapeAction::NumberKey},       {"ActPC", TTapeAction::NumberKey},
-               {"Act00", TTapeAction::NumberKey},       {"Act000", TTapeAction::NumberKey},
-               {"ActSign", TTapeAction::Sign},          {"ActCut", TTapeAction::Cut},
-               {"ActCopy", TTapeAction::Copy},          {"ActCopykugiri", TTapeAction::CopyKugiri},
-               {"ActPaste", TTapeAction::Paste},        {"ActIns", TTapeAction::InsertCells},
-               {"ActDelRow", TTapeAction::DeleteCells}, {"ActSelAll", TTapeAction::SelectAll},
-               {"ActModosu", TTapeAction::Undo},        {"ActYokokeisan", TTapeAction::Yokokeisan}};
-  for (const auto& r : rules)
-    FActions[QString::fromLatin1(r.Name)]->setEnabled(c.IsEnabled(r.Action));
+  // Run whenever the application goes idle: the actions are looked up once.
+  if (FEnabling.empty()) {
+    const struct {
+      const char* Name;
+      TTapeAction Action;
+    } rules[] = {
+        {"ActMplus", TTapeAction::MemCommand},   {"ActMminus", TTapeAction::MemCommand},
+        {"ActMC", TTapeAction::MemCommand},      {"ActMW", TTapeAction::MemCommand},
+        {"ActEqPC", TTapeAction::MemCommand},    {"ActSqrt", TTapeAction::MemCommand},
+        {"ActMR", TTapeAction::NumberKey},       {"ActPC", TTapeAction::NumberKey},
+        {"Act00", TTapeAction::NumberKey},       {"Act000", TTapeAction::NumberKey},
+        {"ActSign", TTapeAction::Sign},          {"ActCut", TTapeAction::Cut},
+        {"ActCopy", TTapeAction::Copy},          {"ActCopykugiri", TTapeAction::CopyKugiri},
+        {"ActPaste", TTapeAction::Paste},        {"ActIns", TTapeAction::InsertCells},
+        {"ActDelRow", TTapeAction::DeleteCells}, {"ActSelAll", TTapeAction::SelectAll},
+        {"ActModosu", TTapeAction::Undo},        {"ActYokokeisan", TTapeAction::Yokokeisan}};
+    for (const auto& r : rules)
+      FEnabling.emplace_back(FActions[QString::fromLatin1(r.Name)], r.Action);
+  }
+  for (const auto& [action, rule] : FEnabling)
+    action->setEnabled(c.IsEnabled(rule));
   const bool checking = FReKeyCheck && FReKeyCheck->Active();
   const bool calcCell = FDoc->CellMode() == TCellMode::cmCalcCell;
-  FActions["ActTaxIn"]->setEnabled(checking || calcCell);
-  FActions["ActTaxOut"]->setEnabled(checking || calcCell);
-  FActions["ActKenzan"]->setEnabled(checking || (calcCell && FDoc->LastRow(2) > 0));
+  static const QString taxIn = QStringLiteral("ActTaxIn");
+  static const QString taxOut = QStringLiteral("ActTaxOut");
+  static const QString kenzan = QStringLiteral("ActKenzan");
+  FActions[taxIn]->setEnabled(checking || calcCell);
+  FActions[taxOut]->setEnabled(checking || calcCell);
+  FActions[kenzan]->setEnabled(checking || (calcCell && FDoc->LastRow(2) > 0));
 }
 
 void MainWindow::UpdateRecentActions() {

@@ -37,6 +37,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QUrl;
@@ -212,6 +214,8 @@ private:
   QLabel* FPanels[5] = {};
   HelpViewer* FHelp = nullptr;
   QHash<QString, QAction*> FActions;
+  // The actions the controller enables or disables (UpdateActions).
+  std::vector<std::pair<QAction*, TTapeAction>> FEnabling;
   QHash<QString, std::function<void()>> FHandlers;
   std::vector<TapeToolBar*> FBars;
   RecentFiles FRecent;

@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStaticText>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolTip>
 
@@ -82,7 +83,11 @@ public:
   QSize sizeHint() const override {
     if (orientation() == Qt::Vertical)
       return QSize(minimumWidth(), defaultSectionSize());
-    return QHeaderView::sizeHint();
+    // The header row's three pictures measured once per font and style; Qt
+    // measures them again at every layout of the grid (each row typed).
+    if (!FHint.isValid())
+      FHint = QHeaderView::sizeHint();
+    return FHint;
   }
 
 protected:
@@ -183,10 +188,82 @@ private:
     return handle >= 0 && sectionResizeMode(handle) == QHeaderView::Interactive;
   }
 
+  void changeEvent(QEvent* event) override {
+    FHint = QSize();
+    QHeaderView::changeEvent(event);
+  }
+
   std::function<void(int, Qt::MouseButton, bool)> FPressed;
   int FSection = -1;
   bool FResizing = false;
   mutable TapeTextCache FTexts;
+  mutable QSize FHint; // the header row's
+};
+
+// The grid's vertical scroll bar. On a long tape a row typed or taken off
+// moves the slider by less than a pixel, and Qt repaints the whole bar for
+// every change of its range or value; its paint is the costliest of a
+// keystroke's (the style fills the groove through Qt's paint threads). A
+// change that leaves the bar as it was last painted in full repaints nothing.
+class TapeScrollBar : public QScrollBar {
+public:
+  using QScrollBar::QScrollBar;
+
+  // Range and value changes until the matching Release are judged together:
+  // the grid's layout sets Qt's range and then its own.
+  void Hold() { ++FHeld; }
+  void Release() {
+    if (--FHeld == 0 && std::exchange(FChanged, false) && !LooksPainted())
+      update();
+  }
+
+protected:
+  void sliderChange(SliderChange change) override {
+    if (change != SliderOrientationChange) {
+      if (FHeld > 0) {
+        FChanged = true;
+        return;
+      }
+      if (LooksPainted())
+        return;
+    }
+    QScrollBar::sliderChange(change);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QScrollBar::paintEvent(event);
+    // A part painted (a hovered arrow) leaves the rest as it was: the next
+    // change repaints the whole bar.
+    FPainted = event->rect().contains(rect());
+    if (FPainted)
+      FLook = Look();
+  }
+
+private:
+  // What the bar's picture depends on that a change of range or value can change.
+  struct TLook {
+    QRect Slider;
+    bool Empty = false;
+    bool AtMinimum = false;
+    bool AtMaximum = false;
+    QStyle::State State;
+    bool operator==(const TLook& o) const {
+      return Slider == o.Slider && Empty == o.Empty && AtMinimum == o.AtMinimum &&
+             AtMaximum == o.AtMaximum && State == o.State;
+    }
+  };
+  TLook Look() const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    return {style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this),
+            opt.minimum == opt.maximum,
+            opt.sliderPosition == opt.minimum || opt.sliderValue == opt.minimum,
+            opt.sliderPosition == opt.maximum || opt.sliderValue == opt.maximum, opt.state};
+  }
+  bool LooksPainted() const { return FPainted && Look() == FLook; }
+  bool FPainted = false;
+  TLook FLook;
+  int FHeld = 0;
+  bool FChanged = false;
 };
 
 } // namespace
@@ -238,6 +315,36 @@ void TapeTextCache::Draw(QPainter& painter, const QRect& rect, const QString& te
 
 // ---- Delegate -----------------------------------------------------------------------
 
+namespace {
+
+// The current cell's dotted frame, white on the selection or black, drawn once
+// per size: a dotted pen is stroked dot by dot on every repaint otherwise.
+// The picture is the frame alone on a transparent ground, the same pixels
+// the pen draws in the cell.
+QPixmap FocusFrame(const QSize& size, bool white, qreal ratio) {
+  struct TEntry {
+    QSize Size;
+    bool White = false;
+    qreal Ratio = 0;
+    QPixmap Pixmap;
+  };
+  static std::vector<TEntry> cache;
+  for (const TEntry& e : cache)
+    if (e.Size == size && e.White == white && e.Ratio == ratio)
+      return e.Pixmap;
+  if (cache.size() >= 16) // column widths changed many times: start afresh
+    cache.clear();
+  TEntry& e = cache.emplace_back(TEntry{size, white, ratio, QPixmap(size * ratio)});
+  e.Pixmap.setDevicePixelRatio(ratio);
+  e.Pixmap.fill(Qt::transparent);
+  QPainter p(&e.Pixmap);
+  p.setPen(QPen(white ? Qt::white : Qt::black, 1, Qt::DotLine));
+  p.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
+  return e.Pixmap;
+}
+
+} // namespace
+
 TapeDelegate::TapeDelegate(TapeDocument& doc, QObject* parent)
     : QStyledItemDelegate(parent), FDoc(doc) {}
 
@@ -273,11 +380,9 @@ void TapeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   if (FPainted.size() >= kMaxLooks)
     FPainted.clear();
   FPainted.insert(LookKey(index), {text, selected, tinted});
-  if (option.state & QStyle::State_HasFocus) {
-    QPen pen(selected ? Qt::white : Qt::black, 1, Qt::DotLine);
-    painter->setPen(pen);
-    painter->drawRect(cell.adjusted(0, 0, -1, -1));
-  }
+  if (option.state & QStyle::State_HasFocus)
+    painter->drawPixmap(cell.topLeft(),
+                        FocusFrame(cell.size(), selected, painter->device()->devicePixelRatio()));
   painter->restore();
 }
 
@@ -345,6 +450,7 @@ TapeView::TapeView(TapeController& ctrl, TapeModel& model, QWidget* parent)
       },
       this);
   setVerticalHeader(rowHeader);
+  setVerticalScrollBar(new TapeScrollBar(Qt::Vertical, this));
   setHorizontalHeader(colHeader);
   // The delegate first: setting the model already reports a current cell.
   FDelegate = new TapeDelegate(FDoc, this);
@@ -490,11 +596,32 @@ QModelIndex TapeView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 // The scroll bar ends at the tape's last row: Qt's range less the spare rows
 // (every row is as high as the others).
 void TapeView::updateGeometries() {
+  auto* held = dynamic_cast<TapeScrollBar*>(verticalScrollBar());
+  if (held)
+    held->Hold();
   QTableView::updateGeometries();
+  QScrollBar* bar = verticalScrollBar();
+  FLaidOut = LayoutKey();
+  FQtMaximum = bar->maximum();
+  FitScrollRange();
+  if (held)
+    held->Release();
+}
+
+TapeView::TLayoutKey TapeView::LayoutKey() const {
+  return {FModel.rowCount(),          viewport()->size(),
+          verticalHeader()->length(), horizontalHeader()->length(),
+          verticalHeader()->width(),  horizontalHeader()->height()};
+}
+
+// Qt's range covers the model's spare rows too: they are taken off.
+void TapeView::FitScrollRange() {
   const int spare = FModel.rowCount() - FModel.TapeRows();
   QScrollBar* bar = verticalScrollBar();
-  if (spare > 0 && bar->maximum() > 0)
-    bar->setRange(0, std::max(bar->maximum() - spare, 0));
+  if (spare > 0 && FQtMaximum > 0)
+    bar->setRange(0, std::max(FQtMaximum - spare, 0));
+  else
+    bar->setRange(0, FQtMaximum);
 }
 
 void TapeView::LayoutGrid() {
@@ -690,12 +817,16 @@ void TapeView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 // The document announces wide ranges (a recalculation: every row down to the
 // last); only the visible cells whose text or selection changed are repainted.
+// Within a key or mouse handler that is left to its end, which looks at every
+// visible cell once whatever was announced.
 void TapeView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles) {
   if (topLeft == bottomRight) {
     QTableView::dataChanged(topLeft, bottomRight, roles);
     return;
   }
+  if (FActing > 0)
+    return;
   UpdateChangedCells(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
 }
 
@@ -734,7 +865,13 @@ void TapeView::doItemsLayout() {
   // again in its own layout, which is skipped here.
   if (!verticalHeader()->updatesEnabled())
     verticalHeader()->setUpdatesEnabled(true);
-  updateGeometries();
+  // Rows that came out of the spare ones or went back change nothing Qt lays
+  // out but the scroll bar's range; its layout is done again only when
+  // something it reads changed.
+  if (LayoutKey() == FLaidOut)
+    FitScrollRange();
+  else
+    updateGeometries();
   const int y = from < FModel.rowCount() ? rowViewportPosition(from)
                                          : verticalHeader()->length() - verticalHeader()->offset();
   if (y < viewport()->height()) {

@@ -181,6 +181,18 @@ private:
   void PlaceEditor(QWidget* editor, int leftPx, int widthPx, int topPx, int extraHeight);
   // The row numbers' column as wide as the tape's row count needs.
   void FitRowNumbers();
+  // What Qt's layout of the grid (updateGeometries) reads.
+  struct TLayoutKey {
+    int Slots = -1; // the model's rows, the spare ones included
+    QSize Viewport;
+    int RowsLength = 0;
+    int ColumnsLength = 0;
+    int RowNumbersWidth = 0;
+    int HeaderHeight = 0;
+    bool operator==(const TLayoutKey&) const = default;
+  };
+  TLayoutKey LayoutKey() const;
+  void FitScrollRange();
 
   TapeController& FCtrl;
   TapeDocument& FDoc;
@@ -188,6 +200,9 @@ private:
   TapeDelegate* FDelegate = nullptr;
   // The first row added or taken off since the last layout, or -1.
   int FRowsFrom = -1;
+  // The last layout: what it read and the scroll range Qt gave.
+  TLayoutKey FLaidOut;
+  int FQtMaximum = 0;
   int FActing = 0; // key and mouse handlers running
   QComboBox* FPicker = nullptr;
   QLineEdit* FNed = nullptr;

@@ -655,6 +655,96 @@ private slots:
     NewWindow();
   }
 
+  // A number edited through the grid (a digit typed on its row) changes the
+  // answer below it: on screen the answer shows its new value and tint, at
+  // once when it is in view, and when scrolled to from far above.
+  void anEditedNumberRepaintsItsAnswer() {
+    FWin->resize(700, 420);
+    for (int i = 0; i < 39; ++i)
+      QTest::keyClicks(Grid(), "1+");
+    QTest::keyClicks(Grid(), "1=");
+    QCoreApplication::processEvents();
+    const int answer = 41;
+    QCOMPARE(Number(Doc(), answer), QString("40"));
+    const auto edit = [this](int row) {
+      Doc().SetCurrentCell(2, row);
+      QCoreApplication::processEvents();
+      const int rows = Doc().RowCount();
+      QTest::keyClicks(Grid(), "5"); // 1 becomes 15
+      QTest::keyClick(Grid(), Qt::Key_Down);
+      QCoreApplication::processEvents();
+      QCOMPARE(Doc().RowCount(), rows); // no row came or went
+    };
+    // The answer in view with the edited row.
+    edit(38);
+    QCOMPARE(Number(Doc(), answer), QString("54"));
+    QVERIFY(Grid()->rowViewportPosition(answer - 1) < Grid()->viewport()->height());
+    QVERIFY(ShownMatchesFresh(Grid()));
+    // The answer far below the edited row, scrolled to afterwards.
+    edit(2);
+    QCOMPARE(Number(Doc(), answer), QString("68"));
+    QVERIFY(Grid()->rowViewportPosition(answer - 1) > Grid()->viewport()->height());
+    QVERIFY(Doc().AnswerChanged(answer));
+    QTest::keyClick(Grid(), Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(Grid()->rowViewportPosition(answer - 1) < Grid()->viewport()->height());
+    QVERIFY(ShownMatchesFresh(Grid()));
+  }
+
+  // On a long tape a row typed at the end moves the scroll bar's slider by
+  // less than a pixel: the bar is then left as it was painted. After every
+  // step it shows what painting it afresh shows, the steps that move the
+  // slider or reach either end included.
+  void theScrollBarIsRepaintedWhenItsPictureChanges() {
+    FWin->resize(700, 420);
+    for (int row = 1; row <= 3000; ++row)
+      Doc().SetRowFromText(QStringLiteral("＋"), QStringLiteral("1"), row);
+    Doc().FindLastRow(2, 3000);
+    Doc().Recalc();
+    Doc().SetCurrentCell(2, Doc().LastRow(2) + 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(Doc().LastRow(2), 3000);
+    QScrollBar* bar = Grid()->verticalScrollBar();
+    struct TPaints : QObject {
+      int Count = 0;
+      bool eventFilter(QObject*, QEvent* e) override {
+        Count += e->type() == QEvent::Paint;
+        return false;
+      }
+    } paints;
+    bar->installEventFilter(&paints);
+    QVERIFY(ShownMatchesFresh(bar));
+    int rowsAdded = 0;
+    int unpainted = 0; // of the keys that added a row
+    for (int i = 0; i < 40; ++i) {
+      const int before = paints.Count;
+      const int rows = Doc().RowCount();
+      QTest::keyClicks(Grid(), i % 2 ? "+" : "1");
+      QCoreApplication::processEvents();
+      if (Doc().RowCount() > rows) {
+        ++rowsAdded;
+        unpainted += paints.Count == before;
+      }
+      if (!ShownMatchesFresh(bar))
+        QFAIL(qPrintable(QStringLiteral("stale scroll bar after key %1").arg(i)));
+    }
+    QVERIFY(rowsAdded >= 20);
+    QVERIFY(unpainted >= rowsAdded / 2); // most leave the slider where it was
+    for (int value : {0, 1, bar->maximum() / 2, bar->maximum() - 1, bar->maximum()}) {
+      bar->setValue(value);
+      QCoreApplication::processEvents();
+      if (!ShownMatchesFresh(bar))
+        QFAIL(qPrintable(QStringLiteral("stale scroll bar at %1").arg(value)));
+    }
+    // Rows taken off at the end (Ctrl+Z) and a tape cleared.
+    QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(ShownMatchesFresh(bar));
+    Trigger("ActAC");
+    QCoreApplication::processEvents();
+    QVERIFY(ShownMatchesFresh(bar));
+  }
+
   // The grid repaints only the cells that changed; what it shows after every
   // step must be what painting it afresh gives. Random keys and clicks from a
   // fixed seed over a tape long enough to scroll.
