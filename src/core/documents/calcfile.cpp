@@ -149,6 +149,24 @@ bool NeedsQuotes(QStringView field) {
   return false;
 }
 
+// The four markers a whole text is read with: the first ">" of the text
+// decides between the plain and the quoted forms, as for the lines joined
+// with CR LF (a line break after it reads as the plain form). False: no ">",
+// no calculation file.
+bool MarkersOfText(QStringView text, std::array<const QString*, 4>& expected) {
+  const qsizetype gt = text.indexOf(u'>');
+  if (gt < 0)
+    return false;
+  const bool quoted = gt + 1 < text.size() && text[gt + 1] == u'"';
+  expected = {
+      quoted ? &kMemoMarkerQuoted : &kMemoMarker,
+      quoted ? &kRowHeaderQuoted : &kRowHeader,
+      quoted ? &kDecimalMarkerQuoted : &kDecimalMarker,
+      quoted ? &kEndMarkerQuoted : &kEndMarker,
+  };
+  return true;
+}
+
 QString LineNumberText(qsizetype index) {
   return QString::number(index + 1);
 }
@@ -262,18 +280,9 @@ bool CheckCalcHeader(const std::vector<QStringView>& lines, TCalcMarks& marks) {
 
 bool CheckCalcHeader(QStringView text, TCalcMarks& marks) {
   marks = TCalcMarks{};
-  // The first ">" of the text decides, as for the lines joined with CR LF: a
-  // line break after it reads as a plain form.
-  const qsizetype gt = text.indexOf(u'>');
-  if (gt < 0)
+  std::array<const QString*, 4> expected;
+  if (!MarkersOfText(text, expected))
     return false;
-  const bool quoted = gt + 1 < text.size() && text[gt + 1] == u'"';
-  const std::array<const QString*, 4> expected = {
-      quoted ? &kMemoMarkerQuoted : &kMemoMarker,
-      quoted ? &kRowHeaderQuoted : &kRowHeader,
-      quoted ? &kDecimalMarkerQuoted : &kDecimalMarker,
-      quoted ? &kEndMarkerQuoted : &kEndMarker,
-  };
   std::array<qsizetype*, 4> found = {&marks.Memo, &marks.RowHeader, &marks.Decimal, &marks.End};
   size_t next = 0;
   TLineCursor cursor(text);
@@ -395,18 +404,9 @@ TCalcParse ParseCalcFile(const QByteArray& bytes, TCalcFileText& out, QString& e
   out.Rows = {};
   out.DecimalRecord = {};
   const QStringView text(out.Text);
-  // The first ">" of the text decides between the plain and the quoted
-  // markers; a line break after it reads as the plain form.
-  const qsizetype gt = text.indexOf(u'>');
-  if (gt < 0)
+  std::array<const QString*, 4> expected;
+  if (!MarkersOfText(text, expected))
     return TCalcParse::NotCalcFile;
-  const bool quoted = gt + 1 < text.size() && text[gt + 1] == u'"';
-  const std::array<const QString*, 4> expected = {
-      quoted ? &kMemoMarkerQuoted : &kMemoMarker,
-      quoted ? &kRowHeaderQuoted : &kRowHeader,
-      quoted ? &kDecimalMarkerQuoted : &kDecimalMarker,
-      quoted ? &kEndMarkerQuoted : &kEndMarker,
-  };
   TCalcMarks& m = out.Marks;
   std::array<qsizetype*, 4> found = {&m.Memo, &m.RowHeader, &m.Decimal, &m.End};
 

@@ -363,10 +363,8 @@ bool ReadShownNumber(QStringView text, TShownDecimal& shown) {
       digits = digits * 10 + (*p++ - u'0');
     decimals = int(p - fraction);
   }
-  const qsizetype seenDigits = (wholeEnd - first) + decimals;
-  if (p == end && seenDigits <= 19) {
-    if (seenDigits == 0 || digits >= kPow10U[15] || decimals > 9)
-      return false;
+  // The shown decimal without zeros at the end of its decimals.
+  const auto keep = [&shown, negative](std::uint64_t digits, int decimals) {
     while (decimals > 0 && digits % 10 == 0) {
       digits /= 10;
       --decimals;
@@ -375,6 +373,12 @@ bool ReadShownNumber(QStringView text, TShownDecimal& shown) {
     shown.Digits = digits;
     shown.Decimals = decimals;
     return true;
+  };
+  const qsizetype seenDigits = (wholeEnd - first) + decimals;
+  if (p == end && seenDigits <= 19) {
+    if (seenDigits == 0 || digits >= kPow10U[15] || decimals > 9)
+      return false;
+    return keep(digits, decimals);
   }
   // Anything else (more digits, mostly leading zeros; another character) the
   // careful way, from the sign on.
@@ -401,14 +405,7 @@ bool ReadShownNumber(QStringView text, TShownDecimal& shown) {
   }
   if (seen == 0 || significant > 15 || decimals > 9)
     return false;
-  while (decimals > 0 && digits % 10 == 0) {
-    digits /= 10;
-    --decimals;
-  }
-  shown.Negative = negative && digits != 0;
-  shown.Digits = digits;
-  shown.Decimals = decimals;
-  return true;
+  return keep(digits, decimals);
 }
 
 bool ReadNumberText(QStringView text, long double& value) {

@@ -38,32 +38,43 @@ const QColor kCalcBackground(240, 240, 240);
 const QColor kFixedGrey(166, 166, 166);
 const QColor kFixedLine = kFixedGrey.darker(130);
 
-// A fixed cell's background: the gradient from white to grey, left to right
-// (row numbers) or top to bottom (header row). Drawn once per size; a
-// gradient costs a colour computation per pixel on every repaint otherwise.
-// The row numbers share one size, the header row has one per column.
-QPixmap FixedBackground(const QSize& size, bool leftToRight, qreal ratio) {
-  struct TEntry {
-    QSize Size;
-    bool LeftToRight = false;
-    qreal Ratio = 0;
-    QPixmap Pixmap;
-  };
-  static std::vector<TEntry> cache;
-  for (const TEntry& e : cache)
-    if (e.Size == size && e.LeftToRight == leftToRight && e.Ratio == ratio)
+// Pictures drawn once per size, kind and pixel ratio and kept: a few sizes
+// (the row numbers share one, the header row has one per column) are kept,
+// and after many width changes they start afresh.
+struct TKeptPicture {
+  QSize Size;
+  bool Kind = false;
+  qreal Ratio = 0;
+  QPixmap Pixmap;
+};
+
+template <typename Draw>
+QPixmap KeptPicture(std::vector<TKeptPicture>& kept, const QSize& size, bool kind, qreal ratio,
+                    Draw draw) {
+  for (const TKeptPicture& e : kept)
+    if (e.Size == size && e.Kind == kind && e.Ratio == ratio)
       return e.Pixmap;
-  if (cache.size() >= 16) // column widths changed many times: start afresh
-    cache.clear();
-  TEntry& e = cache.emplace_back(TEntry{size, leftToRight, ratio, QPixmap(size * ratio)});
+  if (kept.size() >= 16)
+    kept.clear();
+  TKeptPicture& e = kept.emplace_back(TKeptPicture{size, kind, ratio, QPixmap(size * ratio)});
   e.Pixmap.setDevicePixelRatio(ratio);
-  QPainter p(&e.Pixmap);
-  const QRect r(QPoint(0, 0), size);
-  QLinearGradient gradient(r.topLeft(), leftToRight ? r.topRight() : r.bottomLeft());
-  gradient.setColorAt(0, Qt::white);
-  gradient.setColorAt(1, kFixedGrey);
-  p.fillRect(r, gradient);
+  draw(e.Pixmap);
   return e.Pixmap;
+}
+
+// A fixed cell's background: the gradient from white to grey, left to right
+// (row numbers) or top to bottom (header row). A gradient costs a colour
+// computation per pixel on every repaint otherwise.
+QPixmap FixedBackground(const QSize& size, bool leftToRight, qreal ratio) {
+  static std::vector<TKeptPicture> kept;
+  return KeptPicture(kept, size, leftToRight, ratio, [&](QPixmap& pixmap) {
+    QPainter p(&pixmap);
+    const QRect r(QPoint(0, 0), size);
+    QLinearGradient gradient(r.topLeft(), leftToRight ? r.topRight() : r.bottomLeft());
+    gradient.setColorAt(0, Qt::white);
+    gradient.setColorAt(1, kFixedGrey);
+    p.fillRect(r, gradient);
+  });
 }
 
 // Row numbers and the header row: gradients, and the press on a fixed cell
@@ -322,25 +333,13 @@ namespace {
 // The picture is the frame alone on a transparent ground, the same pixels
 // the pen draws in the cell.
 QPixmap FocusFrame(const QSize& size, bool white, qreal ratio) {
-  struct TEntry {
-    QSize Size;
-    bool White = false;
-    qreal Ratio = 0;
-    QPixmap Pixmap;
-  };
-  static std::vector<TEntry> cache;
-  for (const TEntry& e : cache)
-    if (e.Size == size && e.White == white && e.Ratio == ratio)
-      return e.Pixmap;
-  if (cache.size() >= 16) // column widths changed many times: start afresh
-    cache.clear();
-  TEntry& e = cache.emplace_back(TEntry{size, white, ratio, QPixmap(size * ratio)});
-  e.Pixmap.setDevicePixelRatio(ratio);
-  e.Pixmap.fill(Qt::transparent);
-  QPainter p(&e.Pixmap);
-  p.setPen(QPen(white ? Qt::white : Qt::black, 1, Qt::DotLine));
-  p.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
-  return e.Pixmap;
+  static std::vector<TKeptPicture> kept;
+  return KeptPicture(kept, size, white, ratio, [&](QPixmap& pixmap) {
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QPen(white ? Qt::white : Qt::black, 1, Qt::DotLine));
+    p.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
+  });
 }
 
 } // namespace
