@@ -600,7 +600,13 @@ void TapeView::updateGeometries() {
     held->Hold();
   QTableView::updateGeometries();
   QScrollBar* bar = verticalScrollBar();
-  FLaidOut = LayoutKey();
+  // Qt skips a layout asked for inside its own (the row numbers widened while
+  // the window is laid out after a resize): only one that took place, with
+  // the row numbers' and the header row's room as they are now, counts.
+  const QMargins margins = viewportMargins();
+  const bool laidOut = margins.left() + margins.right() == verticalHeader()->width() &&
+                       margins.top() == horizontalHeader()->height();
+  FLaidOut = laidOut ? LayoutKey() : TLayoutKey{};
   FQtMaximum = bar->maximum();
   FitScrollRange();
   if (held)

@@ -655,6 +655,28 @@ private slots:
     NewWindow();
   }
 
+  // A taller window keeps more rows, and past row 99 the row numbers widen
+  // while the window is laid out: the cells and the header row move over with
+  // them.
+  void theCellsStartWhereTheRowNumbersEnd() {
+    TapeView* grid = Grid();
+    FWin->resize(700, 300);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 80; ++i)
+      QTest::keyClicks(grid, "1+");
+    QCoreApplication::processEvents();
+    const int before = grid->verticalHeader()->width();
+    bool widened = false;
+    for (int h = 320; h <= 1000 && !widened; h += 20) {
+      FWin->resize(700, h);
+      QCoreApplication::processEvents();
+      widened = grid->verticalHeader()->width() > before;
+      QCOMPARE(grid->viewport()->x(), grid->verticalHeader()->geometry().right() + 1);
+      QCOMPARE(grid->horizontalHeader()->x(), grid->viewport()->x());
+    }
+    QVERIFY(widened);
+  }
+
   // A number edited through the grid (a digit typed on its row) changes the
   // answer below it: on screen the answer shows its new value and tint, at
   // once when it is in view, and when scrolled to from far above.
